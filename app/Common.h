@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Singleton.h"
+
+namespace engine {
+class Node;
+class Animate;
+}  // namespace engine
+class AppDelegate;
+class PXBaseScene;
+
+// Process-wide utilities: the game's random numbers, text splitting for the saved games,
+// frame animations and the aspect correction for decorations and buttons.
+class Common : public Singleton<Common> {
+public:
+    // r: rand() * 2^-31 in single precision, 0 <= r < 1. Every random decision draws here.
+    static float randomUnit();
+    // Uniform integer in lo..hi; lo when hi <= lo.
+    int KVrandom(int lo, int hi);
+    // lo..hi avoiding skipA and skipB, except in `percent` of the draws.
+    int KVrandom(int lo, int hi, int skipA, int skipB, int percent);
+
+    static std::vector<std::string> splitString(const std::string& text, const std::string& separator);
+    static std::string cutString(const std::string& text, int n);
+
+    std::unique_ptr<engine::Animate> createAnimationFramCache(const std::string& prefix, int first,
+                                                              int last, float delay);
+    std::unique_ptr<engine::Animate> createAnimation(const std::string& prefix, int first, int last,
+                                                     float delay);
+
+    // Undoes the design area's stretch on one axis of the node's scale, so the node keeps its
+    // proportions on every screen shape. Apply once after every uniform scale change.
+    void autoScaleNode(engine::Node* node);
+
+    void setApplication(AppDelegate* app) { mApplication = app; }
+    AppDelegate* getApplication() const { return mApplication; }
+    void setBaseScene(PXBaseScene* scene);
+
+private:
+    friend class Singleton<Common>;
+    Common();  // seeds the process-wide generator
+    AppDelegate* mApplication = nullptr;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/Math.h"
+#include "engine/Scene.h"
+
+// Base of every scene of the game: the application hooks, the shared button factory and the
+// looping decorations (fireworks, stars, suit bursts) that the menu and the tables use.
+class PXBaseScene : public engine::Scene {
+public:
+    // Called when the application goes to the background / comes back.
+    virtual void didEnterBackground() {}
+    virtual void willEnterForeground() {}
+
+    // A labelled nine-slice button that calls `callback` when tapped; `big` is the menu style
+    // (font 56, margin 15), otherwise the table style (font 40, margin 10). The caller adds
+    // it to a parent and positions it.
+    std::unique_ptr<engine::Button> createMenuWithCallback(const std::string& text,
+                                                          std::function<void()> callback,
+                                                          bool big);
+
+    // A firework flashing again and again near `pos`.
+    void addEffectPhaohoa(engine::Node* parent, engine::Vec2 pos, bool autoScale);
+    // A star twinkling at `pos`.
+    void addEffectLight(engine::Node* parent, engine::Vec2 pos);
+    // A star flying along the curve through the first three points, again and again.
+    void addEffectLight(engine::Node* parent, const std::vector<engine::Vec2>& points);
+    // One particle burst in the colours of suit `type` (1-4); other types add nothing.
+    void runEffectGoals5(engine::Node* parent, engine::Vec2 pos, int type, int z);
+    // Bursts repeated forever, each after `delay` + a random share of 4 s.
+    void runEffectGoals9WithDelay(engine::Node* parent, engine::Vec2 pos, int type, int z,
+                                  float delay);
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+class DrawList;
+
+// What a host plugs into the engine. The engine core never sees SDL or any other library
+// behind these.
+
+class ImageDecoder {
+public:
+    virtual ~ImageDecoder() = default;
+    // Full path in, pixels out; false when the file is missing or not a picture.
+    virtual bool decode(const std::string& path, Image& out) = 0;
+};
+
+class FontRasteriser {
+public:
+    virtual ~FontRasteriser() = default;
+    // Size in pixels (= design units) of one line of text; zero size when the font is missing.
+    virtual Size measure(const std::string& fontPath, float fontSize, const std::string& text) = 0;
+    // White text on transparent pixels; false when the font is missing.
+    virtual bool render(const std::string& fontPath, float fontSize, const std::string& text,
+                        Image& out) = 0;
+};
+
+class AudioPlayer {
+public:
+    virtual ~AudioPlayer() = default;
+    // Plays a file once (or looping); overlapping copies allowed. Returns an id, -1 on failure.
+    virtual int play2d(const std::string& path, bool loop, float volume) = 0;
+    virtual void pauseBackgroundMusic() = 0;
+    virtual void resumeBackgroundMusic() = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Draws one frame of the list, design area mapped onto the frame in pixels.
+    virtual void render(const DrawList& list, Size designSize) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Node.h"
+
+namespace engine {
+class Sprite;
+}
+
+// The playing card shared by every game: a node with a face and a back picture, its
+// identity, where it belongs on the table and the few animations the games use.
+class KVCard : public engine::Node {
+public:
+    enum CARD_STATE {
+        STATE_NONE = 0,
+        STATE_STOCK = 1,
+        STATE_WASTE = 2,  // FreeCell: a free cell
+        STATE_COLUMN_CLOSED = 3,
+        STATE_COLUMN_OPEN = 4,
+        STATE_FOUNDATION = 5,
+    };
+
+    static std::unique_ptr<KVCard> create();
+    bool init() override;
+
+    // Identity. Indices outside 1..52 (or before the card is built) change nothing.
+    void setIndex(int index);
+    void setIndexHidden(int index);
+    void setIndex(const std::string& index);
+    void setIndexHidden(const std::string& index);
+    void set(int rank, int suit);
+    void setServerIndex(int index);
+    bool IsOpen() const { return mOpen; }
+
+    // Face and back without animation.
+    void show();
+    void hiden();
+    void ennableShadown(bool on);
+
+    // Geometry for hit-tests, in world coordinates.
+    engine::Size getKVContentSize() const;
+    engine::Rect getBoundingBox() const override;
+    engine::Vec2 getKVWorldPos() const;
+
+    // Animations (each stops the card's running actions first, except the flips).
+    void runEffectFlipCard();
+    void resetFlipCArd();
+    void reset();
+    void runEffectMoveCards(engine::Vec2 from, engine::Vec2 to);
+    void runEffectdistributeForMe(engine::Vec2 from, engine::Vec2 to, float delay, float duration);
+    void runEffectRestoreCardForMe(float duration);
+    void runEffectMoveCardsWithCallBackZorder(engine::Vec2 from, engine::Vec2 to, int z);
+    void runEffectMoveCardsWithCallBackZorderAndDelayTime(engine::Vec2 from, engine::Vec2 to,
+                                                          int z, float delay);
+
+    virtual engine::Vec2 getKVDefautlPos() const { return mHomePos; }
+    virtual void setKVDefautlPos(engine::Vec2 pos) { mHomePos = pos; }
+    virtual int getKVDefautlZOrder() const { return mHomeZ; }
+    virtual void setKVDefautlZOrder(int z) { mHomeZ = z; }
+    virtual int getIndex() const { return mIndex; }
+    virtual int getNumCard() const { return mRank; }
+    virtual void setNumCard(int rank) { mRank = rank; }
+    virtual int getKindCard() const { return mSuit; }
+    virtual void setKindCard(int suit) { mSuit = suit; }
+    virtual const std::string& getNameCard() const { return mName; }
+    virtual CARD_STATE getCARD_STATE() const { return mState; }
+    virtual void setCARD_STATE(CARD_STATE state) { mState = state; }
+    virtual int getCOL() const { return mCol; }
+    virtual void setCOL(int col) { mCol = col; }
+    virtual bool getEnableShadown() const { return mDimmed; }
+    virtual float getDefaultScale() const { return mDefaultScale; }
+    virtual void setDefaultScale(float scale) { mDefaultScale = scale; }
+
+    engine::Sprite* getFacePicture() const { return mFace; }
+    engine::Sprite* getBackPicture() const { return mBack; }
+
+private:
+    bool mOpen = false;
+    engine::Sprite* mFace = nullptr;
+    engine::Sprite* mBack = nullptr;
+    engine::Vec2 mHomePos;
+    int mHomeZ = 0;
+    int mIndex = 0;
+    int mRank = 0;
+    int mSuit = 0;
+    std::string mName;
+    CARD_STATE mState = STATE_NONE;
+    int mCol = -1;
+    bool mDimmed = false;
+    float mDefaultScale = 0.85f;
+};

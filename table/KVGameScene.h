@@ -1,0 +1,117 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/PXBaseScene.h"
+#include "table/KVCard.h"
+#include "table/KVUndo.h"
+
+namespace engine {
+class Button;
+class Label;
+class Node;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+// The screen frame every game shares: background and decorations, the table container,
+// score / time / moves, the five buttons, the play timer, toasts, the undo step, the
+// background hooks and the win celebrations. A game derives from it, lays out its piles in
+// buildTable() / buildMarkers() and implements the operations the buttons call.
+class KVGameScene : public PXBaseScene {
+public:
+    // The build step: frame, then the game's table, then onReset() and doLoadData().
+    bool init() override;
+
+    // Saves on the way to the background; reloads on the way back.
+    void didEnterBackground() override { doSaveData(); }
+    void willEnterForeground() override { doLoadData(); }
+
+    // --- counters and messages --------------------------------------------------------
+    void updateScore(int value);
+    void updateMove(int value);
+    void addScore() { updateScore(mScore + 5); }
+    void addMove() { updateMove(mMoves + 1); }
+    void updateTime(float);
+    void showToast(const std::string& text);
+    int getScore() const { return mScore; }
+    int getMoves() const { return mMoves; }
+    int getSeconds() const { return mSeconds; }
+    bool isPlaying() const { return mPlaying; }
+
+    // --- the operations the buttons and hooks call (the game defines them) -------------
+    virtual void onStartRandomDeal() = 0;
+    virtual void onStartWinDeal() = 0;
+    virtual void callbackButtonHint() = 0;
+    virtual void processUndo(const KVUndo& record) = 0;
+    virtual void sortCardsByZorder();
+    virtual void checkHintAble() = 0;
+    virtual void doSaveData() = 0;
+    virtual void doLoadData() = 0;
+    virtual void onReset() = 0;
+    // Appends a group: Undo active, hint stopped and re-evaluated, one move.
+    virtual void pushbackUndo(const KVUndoGroup& group);
+    // The Undo button: takes the newest group back.
+    void onUndo();
+
+    // --- celebrations -----------------------------------------------------------------
+    void runEffectGoals(engine::Vec2 pos, int type);
+    void runEffectWin();
+    void runEffectWin1();
+    void runEffectWin2();
+    void runEffectWin3();
+
+    // --- what the script mode's dump reports ------------------------------------------
+    std::string getSceneName() const override = 0;
+    void describe(nlohmann::json& out) const override;
+
+    // Members shared by the games under the names the games use.
+    std::vector<KVCard*> mVec52Cards;  // every card, highest home z-order first
+    std::vector<KVCard*> mVecTouchCards;
+    KVUndoStack mVecUndo;
+    engine::Node* mTableRoot = nullptr;
+    engine::Button* mButtonUndo = nullptr;
+    engine::Button* mButtonHint = nullptr;
+    engine::Sprite* mWinPicture = nullptr;
+    KVCard* mHintGhost = nullptr;
+    engine::Node* mActionHolder = nullptr;
+    KVCard* mHintCard = nullptr;
+    int mHintFromState = -1;
+    int mHintToState = -1;
+    int mHintFromCol = -1;
+    int mHintToIndex = -1;
+    bool mPlaying = false;
+
+protected:
+    // Builds the cards, piles, mHintGhost and mActionHolder on mTableRoot.
+    virtual void buildTable() = 0;
+    // The empty-pile markers, after the buttons.
+    virtual void buildMarkers() = 0;
+    // Touch handlers; a cancelled touch goes to onTouchCancelled (default: nothing).
+    virtual bool onTouchBegan(const engine::Touch& touch) = 0;
+    virtual void onTouchMoved(const engine::Touch& touch) = 0;
+    virtual void onTouchEnded(const engine::Touch& touch) = 0;
+    virtual void onTouchCancelled(const engine::Touch&) {}
+    // Undo step 5: the game's dimming update after a group is taken back (default: none).
+    virtual void afterUndoGroup() {}
+    // The game's piles in their saved-game text forms, for the dump.
+    virtual void describePiles(nlohmann::json& out) const = 0;
+
+    void initMenu();
+    void startTimer();
+    void stopTimer();
+    // Frame part of the reset: counters to zero, time 00:00, timer off, buttons at 150,
+    // mPlaying false, banner hidden.
+    void resetFrame();
+
+    engine::Label* mScoreLabel = nullptr;
+    engine::Label* mTimeLabel = nullptr;
+    engine::Label* mMoveLabel = nullptr;
+    int mScore = 0;
+    int mSeconds = 0;
+    int mMoves = 0;
+    std::vector<std::string> mToastsShown;
+};
