@@ -18,6 +18,7 @@ struct DrawQuad {
     Vec2 corners[4];
     Rect uv;
     Color4B color;  // tint (rgb) and displayed opacity (a)
+    bool additive = false;  // adds its light to what is below (glows, particles)
 };
 
 class DrawList {
