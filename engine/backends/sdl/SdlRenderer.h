@@ -1,0 +1,55 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Backends.h"
+
+namespace engine {
+
+// Draws a frame's quads as textured triangles with SDL_RenderGeometry, so every quad keeps
+// its full affine transform (rotation inside a non-uniformly scaled parent included). Works
+// on a window's renderer (drawn at the drawable's pixel size, so HiDPI screens get their full
+// resolution) and on a software renderer over a surface (screenshots, no display needed).
+class SdlRenderer : public Renderer {
+public:
+    // Draws through `renderer`, which the caller keeps alive longer than this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    // A software renderer drawing into `surface` (kept alive by the caller); nullptr when SDL
+    // refuses.
+    static std::unique_ptr<SdlRenderer> createForSurface(SDL_Surface* surface);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void render(const DrawList& list, Size designSize) override;
+
+    void setClearColor(Color4B color) { mClear = color; }
+    SDL_Renderer* getSdlRenderer() const { return mRenderer; }
+    // Forgets every uploaded texture (after the GPU lost them, or to free memory).
+    void dropTextures();
+    size_t getUploadedTextureCount() const { return mTextures.size(); }
+
+private:
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastFrame = 0;
+    };
+    SDL_Texture* upload(const Texture& texture);
+    void flushBatch(SDL_Texture* texture, bool additive);
+    void evictUnused();
+
+    SDL_Renderer* mRenderer = nullptr;
+    bool mOwnsRenderer = false;
+    Color4B mClear{0, 0, 0, 255};
+    std::unordered_map<uint64_t, Uploaded> mTextures;
+    uint64_t mFrame = 0;
+    std::vector<SDL_Vertex> mVertices;
+    std::vector<int> mIndices;
+};
+
+}  // namespace engine
