@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Action.h"
+#include "engine/Math.h"
 
 // Jitters its target around where it stood when the shake began, and puts it back there when
 // the shake ends or is stopped.
@@ -11,6 +12,7 @@ public:
     static std::unique_ptr<KVShake> create(float duration, float strength);
     static std::unique_ptr<KVShake> create(float duration, float strengthX, float strengthY);
 
+    void startWithTarget(engine::Node* target) override;
     void update(float t) override;
     void stop() override;
     std::unique_ptr<engine::Action> clone() const override;
@@ -21,4 +23,8 @@ private:
     KVShake(float duration, float sx, float sy);
     float mStrengthX, mStrengthY;
     float mLastX = 0, mLastY = 0;
+
+    engine::Vec2 restingPoint() const;
+    engine::Vec2 mBase;    // where the target rests, without the jitter
+    engine::Vec2 mPlaced;  // where the shake last put it
 };

@@ -1,0 +1,74 @@
+#include "app/AppDelegate.h"
+
+#include <memory>
+
+#include "app/Common.h"
+#include "app/MainMenu.h"
+#include "app/PXBaseScene.h"
+#include "app/SceneSwitch.h"
+#include "engine/Backends.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/View.h"
+
+#if __has_include("platform/KVSDKAdmob.h") && __has_include("platform/KVSDKReview.h") && \
+                                                            defined(LUMORRA_HAVE_PLATFORM)
+#include "platform/KVSDKAdmob.h"
+#include "platform/KVSDKReview.h"
+#define LUMORRA_START_KITS 1
+#endif
+
+AppDelegate::~AppDelegate() {
+    // Common outlives us; it must not call back into an application that is gone.
+    Common& common = Common::getInstance();
+    if (common.getApplication() == this) common.setApplication(nullptr);
+}
+
+void AppDelegate::initGLContextAttrs() { mGLContextAttrs = GLContextAttrs{8, 8, 8, 8, 24, 8}; }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+#ifdef LUMORRA_START_KITS
+    KVSDKAdmob::getInstance().initPlugin();
+    KVSDKReview::getInstance().initPlugin();
+#endif
+
+    auto& director = engine::Director::getInstance();
+    if (director.getOpenGLView() == nullptr) {
+        // 720 x 1480 / 1.75: the phone's shape where the platform made no view of its own.
+        auto view = std::make_unique<engine::View>("Lumorra", engine::Size(411.42856f, 845.7143f));
+        director.setOpenGLView(std::move(view));
+        director.getOpenGLView()->setFrameSize(engine::Size(411.42856f, 845.7143f));
+    }
+    director.setDisplayStats(false);
+    director.getOpenGLView()->setDesignResolutionSize(720, 1280,
+                                                      engine::ResolutionPolicy::ExactFit);
+    director.setAnimationInterval(1.0 / 60.0);
+    director.setKeepScreenOn(true);
+
+    Common::getInstance().setApplication(this);
+    setMainMenuFactory([] { return std::unique_ptr<PXBaseScene>(new MainMenu()); });
+
+    auto menu = std::make_unique<MainMenu>();
+    if (!menu->init()) {
+        engine::log("AppDelegate: the main menu failed to build");
+        return false;
+    }
+    mBaseScene = menu.get();
+    director.runWithScene(std::move(menu));
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    auto& director = engine::Director::getInstance();
+    // Save first: once the loop stops, nothing of the scene runs until the foreground.
+    if (mBaseScene != nullptr) mBaseScene->didEnterBackground();
+    director.stopAnimation();
+    director.getAudio().pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    auto& director = engine::Director::getInstance();
+    director.startAnimation();
+    director.getAudio().resumeBackgroundMusic();
+    if (mBaseScene != nullptr) mBaseScene->willEnterForeground();
+}

@@ -1,0 +1,164 @@
+#include "app/MainMenu.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Common.h"
+#include "app/SceneSwitch.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Sprite.h"
+
+// The game folders are built alongside the menu; a mode whose scene is not part of this
+// build keeps the menu showing when its button is tapped.
+#if defined(LUMORRA_HAVE_KLONDIKE) && __has_include("klondike/SolitaireScene.h")
+#include "klondike/SolitaireScene.h"
+#define LUMORRA_MENU_KLONDIKE 1
+#endif
+#if defined(LUMORRA_HAVE_SPIDER) && __has_include(                                   \
+                                        "spider/SolitaireScene2.h") &&               \
+                                        __has_include("spider/SolitaireScene3.h") && \
+                                                      __has_include("spider/SolitaireScene4.h")
+#include "spider/SolitaireScene2.h"
+#include "spider/SolitaireScene3.h"
+#include "spider/SolitaireScene4.h"
+#define LUMORRA_MENU_SPIDER 1
+#endif
+#if defined(LUMORRA_HAVE_FREECELL) && __has_include("freecell/SolitaireScene5.h")
+#include "freecell/SolitaireScene5.h"
+#define LUMORRA_MENU_FREECELL 1
+#endif
+
+using engine::Vec2;
+
+namespace {
+
+template <class Scene>
+std::function<void()> switchTo() {
+    return [] { switchToScene(std::make_unique<Scene>()); };
+}
+
+// Stands in for a mode that is not part of this build.
+void modeMissing(const char* mode) {
+    engine::log("MainMenu: \"%s\" is not part of this build", mode);
+}
+
+}  // namespace
+
+bool MainMenu::init() {
+    if (!PXBaseScene::init()) return false;
+
+    engine::Sprite* background = addChild(engine::Sprite::create("load_background.png"), -1);
+    background->setPosition(360, 640);
+
+    addDecoration(Vec2(120, 560), 0.4f, Vec2(150, 200), Vec2(100, 100));
+    addDecoration(Vec2(600, 560), 0.5f, Vec2(-200, 230), Vec2(-120, 120));
+
+    for (Vec2 at : {Vec2(120, 940), Vec2(140, 970), Vec2(610, 970), Vec2(580, 1020),
+                    Vec2(340, 1000), Vec2(380, 1040)}) {
+        addEffectPhaohoa(this, at, true);
+    }
+
+    addSuitBursts();
+    addButtons();
+    return true;
+}
+
+void MainMenu::addDecoration(Vec2 at, float timeScale, Vec2 star1, Vec2 star2) {
+    engine::Node* container = addChild(engine::Node::create());
+    container->setPosition(at);
+    Common::getInstance().autoScaleNode(container);
+
+    auto skeleton = engine::SkeletonAnimation::createWithJsonFile(
+        "spine/orvint/orvint.json", "spine/orvint/orvint.atlas", 0.9f);
+    if (skeleton) {
+        skeleton->setPosition(0, 10);
+        skeleton->setSkin("default");
+        skeleton->setAnimation(0, "animation", true);
+        skeleton->setTimeScale(timeScale);
+        container->addChild(std::move(skeleton), 1);
+    }
+    addEffectLight(container, star1);
+    addEffectLight(container, star2);
+}
+
+void MainMenu::addSuitBursts() {
+    struct Burst {
+        Vec2 at;
+        int suit;
+        float delay;
+    };
+    static const Burst kBursts[] = {
+        {{-150, 0}, 1, 2.0f},   {{-50, 0}, 2, 2.0f},   {{50, 0}, 3, 2.0f},   {{150, 0}, 4, 2.0f},
+        {{-120, -50}, 4, 3.0f}, {{-20, -50}, 3, 2.5f}, {{80, -50}, 2, 3.0f}, {{180, -50}, 1, 2.5f},
+    };
+    engine::Node* container = addChild(engine::Node::create());
+    container->setPosition(360, 200);
+    Common::getInstance().autoScaleNode(container);
+    for (const Burst& b : kBursts) runEffectGoals9WithDelay(container, b.at, b.suit, 99, b.delay);
+}
+
+void MainMenu::addButtons() {
+    struct Mode {
+        const char* text;
+        std::function<void()> action;
+    };
+    std::vector<Mode> modes;
+#ifdef LUMORRA_MENU_KLONDIKE
+    modes.push_back({"Basic Mode", switchTo<SolitaireScene>()});
+#else
+    modes.push_back({"Basic Mode", [] { modeMissing("Basic Mode"); }});
+#endif
+#ifdef LUMORRA_MENU_SPIDER
+    modes.push_back({"Spider 1 Suit", switchTo<SolitaireScene2>()});
+    modes.push_back({"Spider 2 Suit", switchTo<SolitaireScene3>()});
+    modes.push_back({"Spider 4 Suit", switchTo<SolitaireScene4>()});
+#else
+    modes.push_back({"Spider 1 Suit", [] { modeMissing("Spider 1 Suit"); }});
+    modes.push_back({"Spider 2 Suit", [] { modeMissing("Spider 2 Suit"); }});
+    modes.push_back({"Spider 4 Suit", [] { modeMissing("Spider 4 Suit"); }});
+#endif
+#ifdef LUMORRA_MENU_FREECELL
+    modes.push_back({"Free Cell", switchTo<SolitaireScene5>()});
+#else
+    modes.push_back({"Free Cell", [] { modeMissing("Free Cell"); }});
+#endif
+    modes.push_back({"Exit", [] { engine::Director::getInstance().end(); }});
+
+    std::vector<engine::Button*> buttons;
+    for (Mode& mode : modes) {
+        auto button = createMenuWithCallback(mode.text, std::move(mode.action), true);
+        if (button) buttons.push_back(addChild(std::move(button)));
+    }
+    const float n = static_cast<float>(buttons.size());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const float y = 640.0f - (static_cast<float>(i) - (n - 1) * 0.5f) * 110.0f - 80.0f;
+        buttons[i]->setPosition(360, y);
+    }
+}
+
+void MainMenu::describe(nlohmann::json& out) const {
+    nlohmann::json buttons = nlohmann::json::array();
+    for (engine::Node* child : getChildren()) {
+        auto* button = dynamic_cast<engine::Button*>(child);
+        if (button == nullptr) continue;
+        std::string text;
+        for (engine::Node* part : button->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(part)) {
+                text = label->getString();
+                break;
+            }
+        }
+        buttons.push_back({{"text", text},
+                           {"x", button->getPositionX()},
+                           {"y", button->getPositionY()},
+                           {"opacity", button->getOpacity()}});
+    }
+    out["buttons"] = buttons;
+}

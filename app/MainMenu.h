@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/PXBaseScene.h"
+
+// The first scene and the hub: the animated title decorations and one button per game mode,
+// plus "Exit".
+class MainMenu : public PXBaseScene {
+public:
+    bool init() override;
+
+    // The menu has nothing to keep or restore.
+    void didEnterBackground() override {}
+    void willEnterForeground() override {}
+
+    std::string getSceneName() const override { return "MainMenu"; }
+    // "buttons": [{"text", "x", "y", "opacity"}] in the order they were laid out.
+    void describe(nlohmann::json& out) const override;
+
+private:
+    void addDecoration(engine::Vec2 at, float timeScale, engine::Vec2 star1, engine::Vec2 star2);
+    void addSuitBursts();
+    void addButtons();
+};
