@@ -53,8 +53,8 @@ public:
     void runEffectdistributeForMe(engine::Vec2 from, engine::Vec2 to, float delay, float duration);
     void runEffectRestoreCardForMe(float duration);
     void runEffectMoveCardsWithCallBackZorder(engine::Vec2 from, engine::Vec2 to, int z);
-    void runEffectMoveCardsWithCallBackZorderAndDelayTime(engine::Vec2 from, engine::Vec2 to,
-                                                          int z, float delay);
+    void runEffectMoveCardsWithCallBackZorderAndDelayTime(engine::Vec2 from, engine::Vec2 to, int z,
+                                                          float delay);
 
     virtual engine::Vec2 getKVDefautlPos() const { return mHomePos; }
     virtual void setKVDefautlPos(engine::Vec2 pos) { mHomePos = pos; }
@@ -78,6 +78,11 @@ public:
     engine::Sprite* getBackPicture() const { return mBack; }
 
 private:
+    // Ends a flip still running on the pictures and shows both flat again.
+    void stopFlip();
+    // Lifts the card to the flight z-order, flies it after `delay` and lands it at `z`.
+    void runFlight(engine::Vec2 from, engine::Vec2 to, int z, float delay, double duration);
+
     bool mOpen = false;
     engine::Sprite* mFace = nullptr;
     engine::Sprite* mBack = nullptr;

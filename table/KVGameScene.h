@@ -63,6 +63,9 @@ public:
     void runEffectWin1();
     void runEffectWin2();
     void runEffectWin3();
+    // The heart's and the frame's target points around their centres, for `cardCount` cards.
+    static std::vector<engine::Vec2> heartPoints(int cardCount);
+    static std::vector<engine::Vec2> framePoints(int cardCount);
 
     // --- what the script mode's dump reports ------------------------------------------
     std::string getSceneName() const override = 0;
@@ -104,8 +107,10 @@ protected:
     void startTimer();
     void stopTimer();
     // Frame part of the reset: counters to zero, time 00:00, timer off, buttons at 150,
-    // mPlaying false, banner hidden.
+    // mPlaying false, banner hidden, mActionHolder stopped and mHintGhost hidden.
     void resetFrame();
+    // The banner after the figure's flight, and a burst on every `every`-th card.
+    void showBannerAndBursts(int every);
 
     engine::Label* mScoreLabel = nullptr;
     engine::Label* mTimeLabel = nullptr;

@@ -20,6 +20,9 @@ struct KVUndo {
     void load(const std::string& text, const std::vector<KVCard*>& cards);
 
     static KVCard* findCardByIndex(const std::vector<KVCard*>& cards, int index);
+    // The stored texts' number reading: optional sign, then leading decimal digits; no
+    // digits give 0, values beyond the int range saturate.
+    static int textToInt(const std::string& text);
 };
 
 using KVUndoGroup = std::vector<KVUndo>;

@@ -1,0 +1,119 @@
+#include "table/KVGameScene.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "app/Common.h"
+#include "app/SceneSwitch.h"
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/View.h"
+
+namespace {
+
+constexpr int kFrameZOrder = 888;
+
+// Taller screens than 16:9 move the table down a little so the top row clears the labels.
+engine::Vec2 tableRootPosition() {
+    const engine::View* view = engine::Director::getInstance().getOpenGLView();
+    if (view) {
+        engine::Size frame = view->getFrameSize();
+        if (frame.width > 0 && frame.height / frame.width > 1.8f) return {360, 580};
+    }
+    return {360, 600};
+}
+
+}  // namespace
+
+bool KVGameScene::init() {
+    if (!PXBaseScene::init()) return false;
+
+    if (auto background = engine::Sprite::create("load_background.png")) {
+        background->setPosition(360, 640);
+        addChild(std::move(background), -1);
+    }
+    addEffectPhaohoa(this, {120, 940}, true);
+    addEffectPhaohoa(this, {610, 970}, true);
+    addEffectPhaohoa(this, {340, 1000}, true);
+
+    mTableRoot = addChild(engine::Node::create());
+    mTableRoot->setContentSize({720, 1280});
+    mTableRoot->setAnchorPoint({0.5f, 0.5f});
+    mTableRoot->setPosition(tableRootPosition());
+    Common::getInstance().autoScaleNode(mTableRoot);
+
+    addEffectLight(mTableRoot, std::vector<engine::Vec2>{{160, 800}, {360, 500}, {540, 50}});
+    addEffectLight(mTableRoot, std::vector<engine::Vec2>{{540, 900}, {360, 400}, {180, 90}});
+
+    buildTable();
+    initMenu();
+    buildMarkers();
+
+    mWinPicture = mTableRoot->addChild(engine::Sprite::create("game_win.png"), kFrameZOrder);
+    mWinPicture->setPosition(360, 640);
+    mWinPicture->setVisible(false);
+
+    auto makeLabel = [this](const char* text, engine::Vec2 pos) {
+        engine::Label* label = mTableRoot->addChild(
+            engine::Label::createWithTTF(text, "fonts/architep.ttf", 34), kFrameZOrder);
+        label->setPosition(pos);
+        return label;
+    };
+    mScoreLabel = makeLabel("Score : 000", {120, 1140});
+    mTimeLabel = makeLabel("Time : 00:00", {360, 1140});
+    mMoveLabel = makeLabel("Moves : 000", {600, 1140});
+
+    auto listener = std::make_unique<engine::TouchListener>();
+    listener->swallowTouches = false;
+    listener->onBegan = [this](const engine::Touch& touch) { return onTouchBegan(touch); };
+    listener->onMoved = [this](const engine::Touch& touch) { onTouchMoved(touch); };
+    listener->onEnded = [this](const engine::Touch& touch) { onTouchEnded(touch); };
+    // A cancelled touch must still let the game put lifted cards back.
+    listener->onCancelled = [this](const engine::Touch& touch) { onTouchCancelled(touch); };
+    addTouchListener(std::move(listener));
+
+    onReset();
+    doLoadData();
+    return true;
+}
+
+void KVGameScene::initMenu() {
+    struct Entry {
+        const char* text;
+        engine::Vec2 pos;
+        uint8_t opacity;
+        std::function<void()> action;
+        engine::Button** slot;
+    };
+    Entry entries[] = {
+        {"Undo", {650, 50}, 150, [this] { onUndo(); }, &mButtonUndo},
+        {"Hint", {550, 50}, 150, [this] { callbackButtonHint(); }, &mButtonHint},
+        {"Random Deal", {210, 50}, 255, [this] { onStartRandomDeal(); }, nullptr},
+        {"Winning Deal", {405, 50}, 255, [this] { onStartWinDeal(); }, nullptr},
+        {"Back",
+         {60, 50},
+         255,
+         [this] {
+             doSaveData();
+             switchToMainMenu();
+         },
+         nullptr},
+    };
+    for (Entry& entry : entries) {
+        auto button = createMenuWithCallback(entry.text, std::move(entry.action), false);
+        if (!button) continue;
+        engine::Button* raw = addChild(std::move(button));
+        raw->setPosition(entry.pos);
+        raw->setOpacity(entry.opacity);
+        if (entry.slot) *entry.slot = raw;
+    }
+}
+
+void KVGameScene::sortCardsByZorder() {
+    std::stable_sort(mVec52Cards.begin(), mVec52Cards.end(), [](KVCard* a, KVCard* b) {
+        return a->getKVDefautlZOrder() > b->getKVDefautlZOrder();
+    });
+}
