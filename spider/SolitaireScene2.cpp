@@ -1,0 +1,3 @@
+#include "spider/SolitaireScene2.h"
+
+SolitaireScene2::SolitaireScene2() : SpiderScene(spider::kOneSuit) {}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "spider/SpiderScene.h"
+
+// "Spider 1 Suit".
+class SolitaireScene2 : public SpiderScene {
+public:
+    SolitaireScene2();
+};

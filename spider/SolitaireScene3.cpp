@@ -1,0 +1,3 @@
+#include "spider/SolitaireScene3.h"
+
+SolitaireScene3::SolitaireScene3() : SpiderScene(spider::kTwoSuits) {}

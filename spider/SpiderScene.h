@@ -1,0 +1,122 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "spider/SpiderVariant.h"
+#include "table/KVGameScene.h"
+
+#include "engine/Math.h"
+
+// Spider with two decks: 104 cards, ten columns, eight foundations and five stock piles of
+// ten. One implementation for the three members; the variant record says which suits make
+// up the cards, whether suits matter for completed runs and tap choices, and which keys
+// the game is stored under.
+class SpiderScene : public KVGameScene {
+public:
+    using Pile = std::vector<KVCard*>;
+
+    explicit SpiderScene(const SpiderVariant& variant);
+
+    std::string getSceneName() const override { return mVariant.sceneName; }
+    const SpiderVariant& getVariant() const { return mVariant; }
+
+    // --- table -------------------------------------------------------------------------
+    void onReset() override;
+    // The first pooled card with this index, taken out of the pool; null when none is left.
+    KVCard* findCardByIndex(int index);
+    // Lowest empty foundation, -1 when all eight hold cards.
+    int GetIndexOfEmptyGoals() const;
+    // Dims every face-up card of the column that is not part of its movable run.
+    void updateColorCards(const Pile& column);
+    void updateColorCardsAtCol(int c);
+
+    // --- deals -------------------------------------------------------------------------
+    void onStartRandomDeal() override;
+    void onStartWinDeal() override;
+    // Deals from the stock when `point` lies on a stock card.
+    void processTouchCardView(engine::Vec2 point);
+    // Turns the highest stock pile onto the ten columns.
+    void processTouchCardViewShow();
+
+    // --- moves -------------------------------------------------------------------------
+    bool checkInsert7CardsViewByIndex(KVCard* card, int c) const;
+    // The column a tap sends `card` to, or -1.
+    int checkInsert7CardsView(KVCard* card, bool forHint) const;
+    int GetBestColChooise(const std::vector<int>& candidates, KVCard* card) const;
+    // Takes `cards` off their column and turns the uncovered card up; true when it did.
+    bool removeCardsTouch(const Pile& cards, KVUndoGroup& group);
+    void doFindGoadsPos(const Pile& cards, engine::Vec2 point);
+    bool smartFindGoalsPos(const Pile& cards);
+
+    // --- completed runs and the win ----------------------------------------------------
+    // Runs 0.25 s after each change: sends one completed run home, else tests for the win.
+    void checkWin();
+    // The king-to-ace run on top of the column (king first), or an empty list.
+    Pile get13CardsWinOfCol(Pile column) const;
+    void moveCardsToGoals(const Pile& run, int f);
+
+    // --- undo and hint -----------------------------------------------------------------
+    void processUndo(const KVUndo& record) override;
+    void checkHintAble() override;
+    // The face-up card directly below `card` in its column, or null.
+    KVCard* findFrontCard7Col(KVCard* card) const;
+    void callbackButtonHint() override;
+
+    // --- saved game ----------------------------------------------------------------------
+    void doSaveData() override;
+    void doLoadData() override;
+    std::string key(const char* stem) const;
+    // The piles in their stored text forms.
+    std::string goalsText() const;
+    std::string stockText() const;
+    std::string columnsText() const;
+
+    // --- geometry ------------------------------------------------------------------------
+    engine::Vec2 columnPos(int c) const { return {mColWidth * c + 36, mColTopY}; }
+    engine::Vec2 stockPos(int p) const { return {mColWidth * (6 + 0.5f * p) + 36, mTopRowY}; }
+    engine::Vec2 goalPos(int f) const { return {mColWidth * (0.5f * f) + 36, mTopRowY}; }
+
+    static constexpr int kColumnCount = 10;
+    static constexpr int kGoalCount = 8;
+    static constexpr int kStockPileCount = 5;
+    static constexpr int kStockPileSize = 10;
+    static constexpr int kRunLength = 13;
+
+    Pile mVecCardPool;
+    std::vector<Pile> mVecViewHiden;  // the five stock piles
+    std::vector<Pile> mVec7Cols;      // the ten columns
+    std::vector<Pile> mVecGoals;      // the eight foundations
+    float mColWidth = 72;
+    float mTopRowY = 1055;
+    float mColTopY = 900;
+    std::vector<int> mVecSuits;  // 2- and 4-suit members
+    int mSuit = 0;               // 1-suit member
+    KVCard* mLastTapCard = nullptr;
+    std::vector<int> mVecTriedCols;
+
+protected:
+    void buildTable() override;
+    void buildMarkers() override {}
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchMoved(const engine::Touch& touch) override;
+    void onTouchEnded(const engine::Touch& touch) override;
+    void onTouchCancelled(const engine::Touch& touch) override;
+    void afterUndoGroup() override;
+    void describePiles(nlohmann::json& out) const override;
+
+private:
+    int suitOfEntry(int entry) const;
+    // Index of the column holding `card`, or -1.
+    int columnOf(const KVCard* card) const;
+    // The shared end of a drop and a tap: the bundle goes on top of column c.
+    void moveCardsToCol(const Pile& cards, int c);
+    // Puts every picked-up card back where it rests.
+    void restoreTouchCards(float duration);
+    // Undo's placement of one card on top of column k.
+    void placeOnColumnForUndo(KVCard* card, int k);
+    // The second half of checkWin.
+    void checkAllGoalsFull();
+
+    SpiderVariant mVariant;
+};

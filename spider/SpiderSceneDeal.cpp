@@ -1,0 +1,124 @@
+#include "spider/SpiderScene.h"
+
+#include "app/Common.h"
+
+#include "engine/Actions.h"
+#include "engine/Log.h"
+
+void SpiderScene::onStartRandomDeal() {
+    onReset();
+    mPlaying = true;
+    startTimer();
+
+    Pile pool = std::move(mVec52Cards);
+    mVec52Cards.clear();
+    while (!pool.empty()) {
+        const int r = Common::getInstance().KVrandom(0, static_cast<int>(pool.size()) - 1);
+        mVec52Cards.push_back(pool[r]);
+        pool.erase(pool.begin() + r);
+    }
+    engine::log("mVec52Cards.size ran : %d", static_cast<int>(mVec52Cards.size()));
+    if (mVec52Cards.size() < static_cast<size_t>(54 + kStockPileCount * kStockPileSize)) return;
+
+    // Columns row by row: four columns of six and six of five, only the top card open.
+    int k = 0;
+    float d = 0;
+    for (int r = 0; k < 54; ++r) {
+        for (int c = 0; c < kColumnCount && k < 54; ++c) {
+            d += 0.02f;
+            KVCard* card = mVec52Cards[k];
+            mVec7Cols[c].push_back(card);
+            const engine::Vec2 home(mColWidth * c + 36, mColTopY - 22 * r);
+            card->setKVDefautlPos(home);
+            card->runEffectdistributeForMe(card->getPosition(), home, d, 0.3f);
+            card->setLocalZOrder(k);
+            card->setKVDefautlZOrder(k);
+            card->setCARD_STATE(KVCard::STATE_COLUMN_CLOSED);
+            card->setCOL(c);
+            if (r == 5 || (r == 4 && c >= 4)) {
+                card->show();
+                card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
+            }
+            ++k;
+        }
+    }
+
+    d = 0;
+    for (int j = 0; j < kStockPileSize; ++j) {
+        for (int p = 0; p < kStockPileCount; ++p) {
+            d += 0.02f;
+            KVCard* card = mVec52Cards[k++];
+            mVecViewHiden[p].push_back(card);
+            const engine::Vec2 home = stockPos(p);
+            card->setKVDefautlPos(home);
+            card->runEffectdistributeForMe(card->getPosition(), home, d, 0.25f);
+            card->setLocalZOrder(60 + 10 * p + j);
+            card->setKVDefautlZOrder(60 + 10 * p + j);
+            card->setCARD_STATE(KVCard::STATE_STOCK);
+            card->setCOL(p);
+        }
+    }
+
+    // Ends a celebration still looping; the hint waits until the cards have landed.
+    stopAllActions();
+    runAction(engine::Sequence::create(engine::DelayTime::create(d + 0.25f),
+                                       engine::CallFunc::create([this] { checkHintAble(); })));
+    sortCardsByZorder();
+}
+
+void SpiderScene::onStartWinDeal() { onStartRandomDeal(); }
+
+void SpiderScene::processTouchCardView(engine::Vec2 point) {
+    for (const Pile& pile : mVecViewHiden) {
+        for (KVCard* card : pile) {
+            if (card->getBoundingBox().containsPoint(point)) {
+                processTouchCardViewShow();
+                return;
+            }
+        }
+    }
+}
+
+void SpiderScene::processTouchCardViewShow() {
+    int p = kStockPileCount - 1;
+    while (p >= 0 && mVecViewHiden[p].empty()) --p;
+    if (p < 0) return;
+    if (mVecViewHiden[p].size() != static_cast<size_t>(kStockPileSize)) return;
+
+    mLastTapCard = nullptr;
+    mVecTriedCols.clear();
+
+    KVUndoGroup group;
+    float d = 0;
+    int z = 10;
+    float o = 35;
+    for (int c = 0; c < kColumnCount; ++c) {
+        d += 0.02f;
+        KVCard* card = mVecViewHiden[p][c];
+        Pile& column = mVec7Cols[c];
+        engine::Vec2 home;
+        if (column.empty()) {
+            o = 35;
+            z += 1;
+            home = columnPos(c);
+        } else {
+            KVCard* top = column.back();
+            z = top->getKVDefautlZOrder() + 1;
+            if (top->getCARD_STATE() == KVCard::STATE_COLUMN_CLOSED) o = 22;
+            home = engine::Vec2(mColWidth * c + 36, top->getKVDefautlPos().y - o);
+        }
+        group.push_back(
+            {card->getCARD_STATE(), KVCard::STATE_COLUMN_OPEN, card->getCOL(), c, card});
+        card->setKVDefautlPos(home);
+        card->runEffectMoveCardsWithCallBackZorderAndDelayTime(card->getPosition(), home, z, d);
+        card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
+        card->show();
+        card->setCOL(c);
+        column.push_back(card);
+        updateColorCardsAtCol(c);
+    }
+    pushbackUndo(group);
+    mVecViewHiden[p].clear();
+    checkHintAble();
+    sortCardsByZorder();
+}

@@ -1,0 +1,97 @@
+#include <algorithm>
+#include <cmath>
+
+#include "spider/SpiderScene.h"
+
+#include "engine/Actions.h"
+#include "engine/Button.h"
+
+void SpiderScene::checkWin() {
+    const int f = GetIndexOfEmptyGoals();
+    if (f >= 0) {
+        for (int c = 0; c < kColumnCount; ++c) {
+            Pile run = get13CardsWinOfCol(Pile(mVec7Cols[c]));
+            if (!run.empty()) {
+                // One run per check; the next check follows 0.25 s after this move.
+                moveCardsToGoals(run, f);
+                return;
+            }
+        }
+    }
+    checkAllGoalsFull();
+}
+
+SpiderScene::Pile SpiderScene::get13CardsWinOfCol(Pile column) const {
+    if (column.size() < static_cast<size_t>(kRunLength)) return {};
+    const int suit = column.back()->getKindCard();
+    Pile run;
+    for (int d = 0; d < kRunLength; ++d) {
+        KVCard* card = column[column.size() - 1 - d];
+        if (card->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN && card->getNumCard() == d + 1 &&
+            (!mVariant.suitsCount || card->getKindCard() == suit)) {
+            run.push_back(card);
+        }
+    }
+    if (run.size() != static_cast<size_t>(kRunLength)) return {};
+    std::stable_sort(run.begin(), run.end(),
+                     [](KVCard* a, KVCard* b) { return a->getNumCard() > b->getNumCard(); });
+    return run;
+}
+
+void SpiderScene::moveCardsToGoals(const Pile& run, int f) {
+    if (run.empty() || f < 0 || f >= kGoalCount) return;
+    const int suit = mVariant.burstSuit != 0 ? mVariant.burstSuit : run.front()->getKindCard();
+    int z = 13 * f + 10;
+    const float a = f < 5 ? 1.57f : 0.0f;
+
+    // The run joins the group of the action that completed it, so one undo takes both
+    // back. A game read back with a completed run still on the table has no such group:
+    // the run then gets one of its own, and no move is counted for it.
+    if (mVecUndo.empty()) {
+        mVecUndo.emplace_back();
+        if (mButtonUndo) mButtonUndo->setOpacity(255);
+    }
+    KVUndoGroup kept = std::move(mVecUndo.back());
+    mVecUndo.back().clear();
+
+    const engine::Vec2 home = goalPos(f);
+    float d = 0;
+    for (size_t i = 0; i < run.size(); ++i) {
+        KVCard* card = run[i];
+        d += 0.02f;
+        removeCardsTouch(Pile{card}, mVecUndo.back());
+        card->setKVDefautlPos(home);
+        card->setLocalZOrder(z + 333);
+        card->setKVDefautlZOrder(z);
+        card->stopAllActions();
+        const engine::Vec2 start = card->getPosition();
+        engine::BezierConfig curve;
+        curve.controlPoint1 = start + engine::Vec2(90 * std::sin(a - 0.785f), 90 * std::cos(a - 0.785f));
+        curve.controlPoint2 = start + engine::Vec2(127.27922f * std::sin(a - 0.3925f),
+                                                   127.27922f * std::cos(a - 0.3925f));
+        curve.endPosition = home;
+        const int rest = z;
+        std::vector<std::unique_ptr<engine::FiniteTimeAction>> steps;
+        steps.push_back(engine::DelayTime::create(d));
+        steps.push_back(engine::BezierTo::create(0.35, curve));
+        steps.push_back(engine::CallFunc::create([card, rest] { card->setLocalZOrder(rest); }));
+        if (i + 1 == run.size()) {
+            // The burst greets the last card as it lands.
+            steps.push_back(engine::CallFunc::create(
+                [this, home, suit] { runEffectGoals(home, suit); }));
+        }
+        card->runAction(engine::Sequence::create(std::move(steps)));
+
+        mVecUndo.back().push_back(
+            {card->getCARD_STATE(), KVCard::STATE_FOUNDATION, card->getCOL(), f, card});
+        card->setCARD_STATE(KVCard::STATE_FOUNDATION);
+        card->setCOL(f);
+        sortCardsByZorder();
+        addScore();
+        mVecGoals[f].push_back(card);
+        z += 1;
+    }
+    KVUndoGroup& newest = mVecUndo.back();
+    newest.insert(newest.end(), kept.begin(), kept.end());
+    checkHintAble();
+}
