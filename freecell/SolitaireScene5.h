@@ -1,0 +1,127 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "table/KVCard.h"
+#include "table/KVGameScene.h"
+#include "table/KVUndo.h"
+
+namespace engine {
+class Sprite;
+}
+
+// The "Free Cell" game: 52 cards dealt face up into eight columns, four foundations built up
+// in suit from the ace, four free cells of one card each. Columns build down in alternating
+// colours; any unshaded run moves as one group, whatever its length.
+class SolitaireScene5 : public KVGameScene {
+public:
+    static constexpr int kColumnCount = 8;
+    static constexpr int kFoundationCount = 4;
+    static constexpr int kFreeCellCount = 4;
+
+    SolitaireScene5();
+    static std::unique_ptr<SolitaireScene5> create();
+    std::string getSceneName() const override { return "SolitaireScene5"; }
+
+    // --- table and layout -------------------------------------------------------------
+    void sortCardsByZorder() override;
+    KVCard* findCardByIndex(int index) const;
+    void onReset() override;
+    // Recomputes which top cards of column `col` form its movable run (0..7, else nothing).
+    void updateColorCardsAtCol(int col);
+    void updateColorCards(const std::vector<KVCard*>& cards);
+
+    engine::Vec2 columnPos(int col, int row) const;
+    engine::Vec2 foundationPos(int f) const;
+    engine::Vec2 cellPos(int slot) const;
+
+    // --- deals ------------------------------------------------------------------------
+    void onStartRandomDeal() override;
+    void onStartWinDeal() override;
+    std::vector<std::vector<KVCard*>> split4VecCardDeal(const std::vector<KVCard*>& cards) const;
+    KVCard* getRandom4VecCard(std::vector<std::vector<KVCard*>>& piles);
+
+    // --- move rules and moves -----------------------------------------------------------
+    bool checkInsert7CardsViewByIndex(KVCard* card, int col) const;
+    int checkInsert7CardsView(KVCard* card) const;
+    bool checkInsertCardsGoalsByIndex(KVCard* card, int f) const;
+    int checkInsertCardsGoals(KVCard* card) const;
+    bool removeCardsTouch(const std::vector<KVCard*>& cards, KVUndoGroup& records);
+    void doFindGoadsPos(const std::vector<KVCard*>& cards, engine::Vec2 point);
+    void processTouch4CardGoals(engine::Vec2 point);
+    void processTouch4CardGoals(KVCard* card);
+    void processTouchCardView(engine::Vec2 point);
+    // The three ways cards land somewhere, each one recorded player action.
+    void moveCardsToColumn(const std::vector<KVCard*>& cards, int col);
+    void moveCardToGoal(KVCard* card, int f);
+    void moveCardToCell(KVCard* card, int zOrder);
+    void restoreTouchCards(float duration);
+
+    // --- taps and free cells ----------------------------------------------------------
+    bool smartFindGoalsPos(const std::vector<KVCard*>& cards);
+    void processTouchCardViewShow(KVCard* card);
+
+    // --- undo -------------------------------------------------------------------------
+    void processUndo(const KVUndo& record) override;
+
+    // --- hint and win -----------------------------------------------------------------
+    void checkHintAble() override;
+    void callbackButtonHint() override;
+    int preCheckMove7Col(KVCard* card) const;
+    KVCard* findFrontCard7Col(KVCard* card, const std::vector<KVCard*>& column) const;
+    bool preCheckInsert7CardsView(KVCard* card, const std::vector<KVCard*>& target,
+                                  const std::vector<KVCard*>& source) const;
+    bool preCheckInsert7CardsViewFromAllCol(const std::vector<KVCard*>& target, int col) const;
+    void checkWin();
+
+    // --- saved game -------------------------------------------------------------------
+    void doSaveData() override;
+    void doLoadData() override;
+    // The piles in their stored text forms.
+    std::string goalsText() const;
+    std::string viewHidenText() const;
+    std::string viewShowText() const;
+    std::string cols7Text() const;
+
+    std::vector<std::vector<KVCard*>> mVec7Cols;
+    std::vector<std::vector<KVCard*>> mVecGoals;
+    std::vector<KVCard*> mVecViewShow;   // the free cells, packed from slot 0
+    std::vector<KVCard*> mVecViewHiden;  // a stock that this game never fills
+    std::vector<engine::Sprite*> mVecGoalsBg;
+    std::vector<engine::Sprite*> mVecCellsBg;
+
+    float mColWidth;
+    float mTopRowY;
+    float mCellRowY;
+    float mColTopY;
+
+protected:
+    void buildTable() override;
+    void buildMarkers() override;
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchMoved(const engine::Touch& touch) override;
+    void onTouchEnded(const engine::Touch& touch) override;
+    void onTouchCancelled(const engine::Touch& touch) override;
+    void afterUndoGroup() override;
+    void describePiles(nlohmann::json& out) const override;
+
+private:
+    static bool isMovable(const KVCard* card);
+    int columnOf(const KVCard* card) const;
+    // Where a card put back on column `col` rests: 44 below the top card (22 below a
+    // face-down one), or the column's first row.
+    engine::Vec2 nextColumnPos(int col) const;
+    void placeCardOnColumn(KVCard* card, int col, engine::Vec2 pos, int z);
+    void putCardInCell(KVCard* card, int slot);
+    // Takes the card off every column, foundation and free cell.
+    void detachCard(KVCard* card);
+    void dealPlacement();
+    void finishDeal(bool randomDeal);
+    bool hintFreeCellToGoal();
+    bool hintColumnToGoal();
+    bool hintColumnToColumn();
+    bool hintColumnToCell();
+    bool hintFreeCellToColumn();
+    void setHint(KVCard* card, int fromState, int toState, int toIndex);
+};

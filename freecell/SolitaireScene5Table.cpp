@@ -1,0 +1,151 @@
+// Table model and layout: the cards, piles and markers, the reset, and the shading that
+// marks each column's movable run.
+#include <algorithm>
+
+#include "engine/Actions.h"
+#include "engine/Sprite.h"
+#include "freecell/SolitaireScene5.h"
+#include "table/CardRules.h"
+
+using engine::Vec2;
+
+namespace {
+constexpr float kCardScale = 0.8f;
+constexpr float kRowStep = 44;
+const Vec2 kOffTable(360, 1380);
+}  // namespace
+
+SolitaireScene5::SolitaireScene5()
+    : mColWidth(90), mTopRowY(1055), mCellRowY(912.5f), mColTopY(770) {}
+
+std::unique_ptr<SolitaireScene5> SolitaireScene5::create() {
+    return std::make_unique<SolitaireScene5>();
+}
+
+Vec2 SolitaireScene5::columnPos(int col, int row) const {
+    return Vec2(45 + mColWidth * col, mColTopY - kRowStep * row);
+}
+
+Vec2 SolitaireScene5::foundationPos(int f) const { return Vec2(45 + mColWidth * f, mTopRowY); }
+
+Vec2 SolitaireScene5::cellPos(int slot) const {
+    return Vec2(45 + mColWidth * (slot + kFoundationCount), mCellRowY);
+}
+
+void SolitaireScene5::buildTable() {
+    for (int i = 1; i <= 52; ++i) {
+        auto card = KVCard::create();
+        card->setIndexHidden(i);
+        card->setDefaultScale(kCardScale);
+        card->setScale(kCardScale);
+        mVec52Cards.push_back(mTableRoot->addChild(std::move(card)));
+    }
+    mVec7Cols.assign(kColumnCount, {});
+    mVecGoals.assign(kFoundationCount, {});
+
+    auto ghost = KVCard::create();
+    ghost->setIndexHidden(1);
+    ghost->setScale(kCardScale);
+    ghost->setOpacity(200);
+    mHintGhost = mTableRoot->addChild(std::move(ghost), 444);
+
+    mActionHolder = mTableRoot->addChild(engine::Node::create());
+    mActionHolder->setVisible(false);
+}
+
+void SolitaireScene5::buildMarkers() {
+    for (int f = 0; f < kFoundationCount; ++f) {
+        auto marker = engine::Sprite::create("cards_new/pokerEat.png");
+        marker->setScale(kCardScale);
+        marker->setPosition(foundationPos(f));
+        mVecGoalsBg.push_back(mTableRoot->addChild(std::move(marker)));
+    }
+    for (int s = 0; s < kFreeCellCount; ++s) {
+        auto marker = engine::Sprite::create("cards_new/pokerEat.png");
+        marker->setScale(kCardScale);
+        marker->setPosition(cellPos(s));
+        marker->setColor(engine::Color3B(0, 255, 0));
+        mVecCellsBg.push_back(mTableRoot->addChild(std::move(marker)));
+    }
+}
+
+void SolitaireScene5::sortCardsByZorder() {
+    std::stable_sort(mVec52Cards.begin(), mVec52Cards.end(), [](KVCard* a, KVCard* b) {
+        return a->getKVDefautlZOrder() > b->getKVDefautlZOrder();
+    });
+}
+
+KVCard* SolitaireScene5::findCardByIndex(int index) const {
+    return KVUndo::findCardByIndex(mVec52Cards, index);
+}
+
+void SolitaireScene5::onReset() {
+    for (KVCard* card : mVec52Cards) {
+        card->stopAllActions();
+        card->setPosition(kOffTable);
+        card->resetFlipCArd();
+        card->ennableShadown(false);
+        card->hiden();
+        card->setCARD_STATE(KVCard::STATE_NONE);
+        card->setCOL(-1);
+        card->setRotation(0);
+        card->setScale(card->getDefaultScale());
+    }
+    for (auto& col : mVec7Cols) col.clear();
+    for (auto& goal : mVecGoals) goal.clear();
+    mVecViewHiden.clear();
+    mVecTouchCards.clear();
+    mVecUndo.clear();
+    mVecViewShow.clear();
+
+    if (mActionHolder) mActionHolder->stopAllActions();
+    if (mHintGhost) mHintGhost->setVisible(false);
+    if (mWinPicture) mWinPicture->stopAllActions();
+    // Buttons at 150, banner hidden, time 00:00, score and moves 0, timer off, not playing.
+    resetFrame();
+}
+
+int SolitaireScene5::columnOf(const KVCard* card) const {
+    for (int c = 0; c < kColumnCount; ++c) {
+        const auto& col = mVec7Cols[c];
+        if (std::find(col.begin(), col.end(), card) != col.end()) return c;
+    }
+    return -1;
+}
+
+bool SolitaireScene5::isMovable(const KVCard* card) {
+    return card && card->IsOpen() && !card->getEnableShadown();
+}
+
+void SolitaireScene5::updateColorCardsAtCol(int col) {
+    if (col < 0 || col >= kColumnCount) return;
+    const std::vector<KVCard*> copy = mVec7Cols[col];
+    updateColorCards(copy);
+}
+
+void SolitaireScene5::updateColorCards(const std::vector<KVCard*>& cards) {
+    std::vector<KVCard*> open;
+    for (KVCard* card : cards) {
+        card->ennableShadown(false);
+        if (card->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN) {
+            open.push_back(card);
+            card->ennableShadown(true);
+        }
+    }
+    if (open.empty()) return;
+    KVCard* top = open.back();
+    top->ennableShadown(false);
+    runEffectGoals(top->getKVDefautlPos(), top->getKindCard());
+
+    for (int k = static_cast<int>(open.size()) - 2; k >= 0; --k) {
+        KVCard* upper = open[k + 1];
+        KVCard* lower = open[k];
+        if (!CardRules::isOneBelow(upper->getNumCard(), lower->getNumCard()) ||
+            !CardRules::alternateColour(upper->getKindCard(), lower->getKindCard()))
+            break;
+        upper->ennableShadown(false);
+        lower->ennableShadown(false);
+        runEffectGoals(upper->getKVDefautlPos(), upper->getKindCard());
+        runEffectGoals(lower->getKVDefautlPos(), lower->getKindCard());
+    }
+}
