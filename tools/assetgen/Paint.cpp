@@ -1,0 +1,146 @@
+#include "tools/assetgen/Paint.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace assetgen {
+
+Surface newSurface(int width, int height) {
+    return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+}
+
+Context newContext(const Surface& surface) {
+    Context cr(cairo_create(surface.get()));
+    cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_GOOD);
+    return cr;
+}
+
+void setColor(cairo_t* cr, Rgba c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
+    const double r = std::min(radius, std::min(w, h) / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void starPath(cairo_t* cr, double cx, double cy, int points, double outer, double inner,
+              double rotationRad) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = rotationRad - M_PI / 2 + i * M_PI / points;
+        const double rad = (i % 2 == 0) ? outer : inner;
+        const double x = cx + rad * std::cos(a);
+        const double y = cy + rad * std::sin(a);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
+namespace {
+
+const char* fontFile(Font font) {
+    switch (font) {
+        case Font::Sans:
+            return LUMORRA_FONT_DIR "/DejaVuSans.ttf";
+        case Font::SansBold:
+            return LUMORRA_FONT_DIR "/DejaVuSans-Bold.ttf";
+        case Font::Serif:
+            return LUMORRA_FONT_DIR "/DejaVuSerif.ttf";
+        case Font::SerifBold:
+            return LUMORRA_FONT_DIR "/DejaVuSerif-Bold.ttf";
+    }
+    return LUMORRA_FONT_DIR "/DejaVuSans.ttf";
+}
+
+// Faces live for the whole run of the generator, which is short.
+cairo_font_face_t* fontFace(Font font) {
+    static FT_Library library = nullptr;
+    static std::map<Font, cairo_font_face_t*> faces;
+    if (auto it = faces.find(font); it != faces.end()) return it->second;
+    if (!library && FT_Init_FreeType(&library) != 0) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, fontFile(font), 0, &face) != 0) {
+        std::fprintf(stderr, "assetgen: cannot open font %s\n", fontFile(font));
+        return nullptr;
+    }
+    cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
+    faces[font] = cf;
+    return cf;
+}
+
+}  // namespace
+
+void selectFont(cairo_t* cr, Font font, double size) {
+    if (cairo_font_face_t* face = fontFace(font)) cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, size);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+double centredText(cairo_t* cr, const std::string& text, double cx, double cy) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    cairo_move_to(cr, cx - e.x_bearing - e.width / 2, cy - e.y_bearing - e.height / 2);
+    cairo_show_text(cr, text.c_str());
+    return e.width;
+}
+
+void centredTextPath(cairo_t* cr, const std::string& text, double cx, double cy) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    cairo_move_to(cr, cx - e.x_bearing - e.width / 2, cy - e.y_bearing - e.height / 2);
+    cairo_text_path(cr, text.c_str());
+}
+
+void makeParentDirs(const std::string& path) {
+    std::error_code ec;
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+}
+
+bool writePng(const Surface& surface, const std::string& path) {
+    makeParentDirs(path);
+    cairo_surface_flush(surface.get());
+    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(),
+                     cairo_status_to_string(status));
+        return false;
+    }
+    return true;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    makeParentDirs(path);
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+double Noise::next() {
+    // xorshift32
+    mState ^= mState << 13;
+    mState ^= mState >> 17;
+    mState ^= mState << 5;
+    return (mState >> 8) * (1.0 / 16777216.0);
+}
+
+}  // namespace assetgen

@@ -1,0 +1,59 @@
+// Draws every picture and synthesises every sound of the game into an asset folder.
+//   lumorra_assetgen <asset-dir>
+//   lumorra_assetgen --sheet <file.png> [--scale S]   contact sheet of the cards
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tools/assetgen/Cards.h"
+#include "tools/assetgen/ContactSheet.h"
+#include "tools/assetgen/Mascot.h"
+#include "tools/assetgen/Pictures.h"
+#include "tools/assetgen/Sounds.h"
+
+using namespace assetgen;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: lumorra_assetgen <asset-dir>\n"
+                 "       lumorra_assetgen --sheet <file.png> [--scale S]\n");
+    return 2;
+}
+
+bool writeAll(const std::string& dir) {
+    bool ok = true;
+    for (int i = 1; i <= 52; ++i)
+        ok &= writePng(drawCardFace(i), dir + "/cards_new/poker" + std::to_string(i) + ".png");
+    ok &= writePng(drawCardBack(), dir + "/cards_new/poker0.png");
+    ok &= writePng(drawPileMarker(), dir + "/cards_new/pokerEat.png");
+    ok &= writePng(drawTableBackground(), dir + "/load_background.png");
+    ok &= writePng(drawWinBanner(), dir + "/game_win.png");
+    ok &= writePng(drawPanel(), dir + "/res_chat_text.png");
+    ok &= writePng(drawFireworkFlash(), dir + "/spine/tet_ef5.png");
+    ok &= writePng(drawStar(), dir + "/spine/res_stars10.png");
+    const char* icons[] = {"iconBich", "iconTep", "iconRo", "iconCo"};
+    for (int suit = 1; suit <= 4; ++suit)
+        ok &= writePng(drawSuitParticle(suit), dir + "/particles/" + icons[suit - 1] + ".png");
+    ok &= writeMascot(dir + "/spine/orvint");
+    for (const std::string& name : effectNames())
+        ok &= writeMp3(synthesiseEffect(name), dir + "/sounds/" + name + ".mp3");
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string first = argv[1];
+    if (first == "--sheet") {
+        if (argc < 3) return usage();
+        double scale = 1.0;
+        if (argc >= 5 && std::string(argv[3]) == "--scale") scale = std::atof(argv[4]);
+        if (!(scale > 0.05 && scale < 8)) return usage();
+        return writeContactSheet(argv[2], scale) ? 0 : 1;
+    }
+    if (first.starts_with("-")) return usage();
+    return writeAll(first) ? 0 : 1;
+}
