@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "table/KVCard.h"
+#include "table/KVGameScene.h"
+#include "table/KVUndo.h"
+
+namespace engine {
+class Sprite;
+}
+
+// "Basic Mode": Klondike with one card turned from the stock at a time, a waste of at most
+// three visible cards (a fourth pushes the oldest back under the stock, so the stock is never
+// recycled), every waste card playable, foundation cards playable back onto the columns.
+//
+// The model (piles, pile states, columns, home positions and z-orders, counters, undo stack)
+// changes at once; card animations only show the change and nothing waits for them.
+class SolitaireScene : public KVGameScene {
+public:
+    using CardList = std::vector<KVCard*>;
+
+    static constexpr int kColumnCount = 7;
+    static constexpr int kFoundationCount = 4;
+    static constexpr int kWasteSlots = 3;
+
+    SolitaireScene() = default;
+
+    std::string getSceneName() const override { return "SolitaireScene"; }
+
+    // --- table ------------------------------------------------------------------------
+    void onReset() override;
+    KVCard* findCardByIndex(int index) const;
+
+    // --- deals ------------------------------------------------------------------------
+    void onStartRandomDeal() override;
+    void onStartWinDeal() override;
+    std::array<CardList, 4> split4VecCardDeal(const CardList& cards) const;
+    KVCard* getRandom4VecCard(std::array<CardList, 4>& piles);
+
+    // --- touch and moves ----------------------------------------------------------------
+    void processTouch4CardGoals(engine::Vec2 point);
+    void processTouchCardView(engine::Vec2 point);
+    void processTouchCardViewHiden(KVCard* card);
+    void processTouchCardViewShow(KVCard* card);
+    void processTouch4CardGoals(KVCard* card);
+    void doFindGoadsPos(CardList cards, engine::Vec2 point);
+    bool removeCardsTouch(CardList cards, KVUndoGroup& group);
+
+    bool checkInsert7CardsViewByIndex(const KVCard* card, int column) const;
+    int checkInsert7CardsView(const KVCard* card) const;
+    bool checkInsertCardsGoalsByIndex(const KVCard* card, int foundation) const;
+    int checkInsertCardsGoals(const KVCard* card) const;
+
+    // --- tap-to-move --------------------------------------------------------------------
+    bool smartFindGoalsPos(CardList cards);
+
+    // --- undo, hint, win --------------------------------------------------------------
+    void processUndo(const KVUndo& record) override;
+    void checkHintAble() override;
+    void callbackButtonHint() override;
+    KVCard* findFrontCard7Col(const KVCard* card) const;
+    void checkWin();
+
+    // --- saved game -------------------------------------------------------------------
+    void doSaveData() override;
+    void doLoadData() override;
+
+    // --- piles --------------------------------------------------------------------------
+    CardList mVecViewHiden;                    // stock, front card first
+    CardList mVecViewShow;                     // waste, oldest first, at most three
+    std::vector<CardList> mVec7Cols;           // columns, bottom card first
+    std::vector<CardList> mVecGoals;           // foundations, ace first
+    std::vector<engine::Sprite*> mVecGoalsBg;  // empty-foundation markers
+
+    float mColWidth = 720.0f / 7.0f;
+    float mTopRowY = 1055;
+    float mWasteRowY = 912.5f;
+    float mColTopY = 770;
+
+    // Where the piles sit inside mTableRoot.
+    engine::Vec2 columnPos(int column, float y) const;
+    engine::Vec2 foundationPos(int foundation) const;
+    engine::Vec2 stockPos() const;
+    engine::Vec2 wasteSlotPos(int slot) const;
+
+    // The saved-game text forms of the piles (also what the dump reports).
+    std::string goalsText() const;
+    std::string viewHidenText() const;
+    std::string viewShowText() const;
+    std::string sevenColsText() const;
+
+protected:
+    void buildTable() override;
+    void buildMarkers() override;
+    bool onTouchBegan(const engine::Touch& touch) override;
+    void onTouchMoved(const engine::Touch& touch) override;
+    void onTouchEnded(const engine::Touch& touch) override;
+    void onTouchCancelled(const engine::Touch& touch) override;
+    void describePiles(nlohmann::json& out) const override;
+
+private:
+    // The second phase shared by both deals: columns and stock from mVec52Cards' order.
+    void layoutDeal(bool randomDeal);
+    // Column and foundation placement shared by drops, taps and foundation taps.
+    void placeRunOnColumn(const CardList& run, int column);
+    void placeCardOnFoundation(KVCard* card, int foundation);
+    // Undo's landing place on a column: below the last card, 22 under a face-down card,
+    // 44 under a face-up one; an empty column starts at the top row with z-order 11.
+    void placeBackOnColumn(KVCard* card, int column);
+    // Where a card joining column `column` lands: y and its home z-order.
+    float nextCardYOnColumn(int column) const;
+    void startHintLoop();
+    // Finds column n of a card, or -1.
+    int columnOf(const KVCard* card) const;
+    // Whether the marker of foundation f lies under a touch given in scene coordinates.
+    bool markerContains(int foundation, engine::Vec2 point) const;
+    void loadPiles(const std::string& goals, const std::string& stock, const std::string& waste,
+                   const std::string& columns);
+};

@@ -1,0 +1,181 @@
+#include <algorithm>
+
+#include "engine/Actions.h"
+#include "engine/Touch.h"
+#include "klondike/SolitaireScene.h"
+
+namespace {
+
+// A touch that travels less than this is a tap and lets the game choose the place.
+constexpr float kTapDistance = 15;
+constexpr int kDragZLift = 100;
+
+}  // namespace
+
+bool SolitaireScene::onTouchBegan(const engine::Touch& touch) {
+    const engine::Vec2 p = touch.getLocation();
+    mVecTouchCards.clear();
+    // mVec52Cards is sorted highest home z-order first, so the card drawn on top wins.
+    auto picked = std::find_if(mVec52Cards.begin(), mVec52Cards.end(), [p](KVCard* card) {
+        return card->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN && card->IsOpen() &&
+               card->getBoundingBox().containsPoint(p);
+    });
+    if (picked != mVec52Cards.end()) {
+        const int c = columnOf(*picked);
+        if (c >= 0) {
+            const CardList& column = mVec7Cols[c];
+            auto from = std::find(column.begin(), column.end(), *picked);
+            for (auto it = from; it != column.end(); ++it) {
+                mVecTouchCards.push_back(*it);
+                (*it)->setLocalZOrder((*it)->getKVDefautlZOrder() + kDragZLift);
+            }
+        }
+        return true;
+    }
+    processTouch4CardGoals(p);
+    processTouchCardView(p);
+    return false;
+}
+
+void SolitaireScene::onTouchMoved(const engine::Touch& touch) {
+    const engine::Vec2 d = touch.getDelta();
+    const engine::Vec2 step(d.x / mTableRoot->getScaleX(), d.y / mTableRoot->getScaleY());
+    for (KVCard* card : mVecTouchCards) card->setPosition(card->getPosition() + step);
+}
+
+void SolitaireScene::onTouchEnded(const engine::Touch& touch) {
+    const float s = touch.getLocation().distance(touch.getStartLocation());
+    if (!mVecTouchCards.empty()) {
+        CardList cards = mVecTouchCards;
+        if (s >= kTapDistance) {
+            doFindGoadsPos(cards, touch.getLocation());
+        } else {
+            smartFindGoalsPos(cards);
+        }
+    }
+    mVecTouchCards.clear();
+}
+
+void SolitaireScene::onTouchCancelled(const engine::Touch&) {
+    // The platform took the finger away: lifted cards go home as after a refused drop.
+    for (KVCard* card : mVecTouchCards) card->runEffectRestoreCardForMe(0.25f);
+    mVecTouchCards.clear();
+}
+
+void SolitaireScene::processTouch4CardGoals(engine::Vec2 point) {
+    for (int f = 0; f < kFoundationCount; ++f) {
+        if (markerContains(f, point) && !mVecGoals[f].empty()) {
+            processTouch4CardGoals(mVecGoals[f].back());
+            return;
+        }
+    }
+}
+
+void SolitaireScene::processTouchCardView(engine::Vec2 point) {
+    for (KVCard* card : mVecViewHiden) {
+        if (card->getBoundingBox().containsPoint(point)) {
+            processTouchCardViewHiden(card);
+            return;
+        }
+    }
+    for (KVCard* card : mVecViewShow) {
+        if (card->getBoundingBox().containsPoint(point)) {
+            processTouchCardViewShow(card);
+            return;
+        }
+    }
+}
+
+void SolitaireScene::processTouchCardViewHiden(KVCard* card) {
+    auto it = std::find(mVecViewHiden.begin(), mVecViewHiden.end(), card);
+    if (it == mVecViewHiden.end()) return;
+    mVecViewShow.push_back(card);
+    mVecViewHiden.erase(it);
+    card->stopAllActions();
+    card->runEffectFlipCard();
+
+    KVUndoGroup group;
+    const int n = int(mVecViewShow.size());
+    const int s = std::min(n, kWasteSlots) - 1;
+    card->setKVDefautlPos(wasteSlotPos(s));
+    card->runEffectdistributeForMe(card->getPosition(), card->getKVDefautlPos(), 0, 0.15f);
+    group.push_back({KVCard::STATE_STOCK, KVCard::STATE_WASTE, -1, s, card});
+    card->setCARD_STATE(KVCard::STATE_WASTE);
+    card->setCOL(s);
+
+    if (n == kWasteSlots + 1) {
+        for (int from = 2; from >= 1; --from) {
+            KVCard* shifted = mVecViewShow[from];
+            shifted->setKVDefautlPos(wasteSlotPos(from - 1));
+            shifted->runEffectdistributeForMe(shifted->getPosition(), shifted->getKVDefautlPos(), 0,
+                                              0.15f);
+            group.push_back({KVCard::STATE_WASTE, KVCard::STATE_WASTE, from, from - 1, shifted});
+            shifted->setCOL(from - 1);
+        }
+        KVCard* oldest = mVecViewShow.front();
+        mVecViewShow.erase(mVecViewShow.begin());
+        mVecViewHiden.push_back(oldest);
+        // It stays visible in slot 0 while the others slide over it, then drops under the
+        // stock. The wait runs on the card, so any later move of it cancels the drop.
+        oldest->setKVDefautlPos(stockPos());
+        oldest->stopAllActions();
+        oldest->runAction(engine::Sequence::create(engine::DelayTime::create(0.15),
+                                                   engine::CallFunc::create([this, oldest] {
+                                                       oldest->setKVDefautlPos(stockPos());
+                                                       oldest->setPosition(stockPos());
+                                                       oldest->resetFlipCArd();
+                                                   })));
+        group.push_back({KVCard::STATE_WASTE, KVCard::STATE_STOCK, 0, -1, oldest});
+        oldest->setCOL(-1);
+        oldest->setCARD_STATE(KVCard::STATE_STOCK);
+    }
+    pushbackUndo(group);
+}
+
+void SolitaireScene::processTouchCardViewShow(KVCard* card) {
+    if (!smartFindGoalsPos({card})) return;
+    auto it = std::find(mVecViewShow.begin(), mVecViewShow.end(), card);
+    if (it == mVecViewShow.end()) return;
+    const size_t e = size_t(it - mVecViewShow.begin());
+    mVecViewShow.erase(it);
+    for (size_t i = e; i < mVecViewShow.size(); ++i) {
+        KVCard* shifted = mVecViewShow[i];
+        const int c = shifted->getCOL();
+        shifted->stopAllActions();
+        shifted->setKVDefautlPos(wasteSlotPos(int(i)));
+        shifted->runEffectdistributeForMe(shifted->getPosition(), shifted->getKVDefautlPos(), 0,
+                                          0.15f);
+        if (!mVecUndo.empty()) {
+            mVecUndo.back().push_back(
+                {KVCard::STATE_WASTE, KVCard::STATE_WASTE, c, c - 1, shifted});
+        }
+        shifted->setCOL(c - 1);
+    }
+    checkHintAble();
+}
+
+void SolitaireScene::processTouch4CardGoals(KVCard* card) {
+    const int n = checkInsert7CardsView(card);
+    if (n < 0) return;
+    CardList& target = mVec7Cols[n];
+    float y = mColTopY;
+    int z = 10;
+    if (!target.empty()) {
+        y = target.back()->getKVDefautlPos().y - 44;
+        z = target.back()->getKVDefautlZOrder() + 1;
+    }
+    for (CardList& foundation : mVecGoals) {
+        auto it = std::find(foundation.begin(), foundation.end(), card);
+        if (it != foundation.end()) foundation.erase(it);
+    }
+    card->setKVDefautlPos(columnPos(n, y));
+    card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), card->getKVDefautlPos(), z);
+    KVUndoGroup group;
+    group.push_back({card->getCARD_STATE(), KVCard::STATE_COLUMN_OPEN, card->getCOL(), n, card});
+    card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
+    card->setCOL(n);
+    target.push_back(card);
+    runEffectGoals(card->getKVDefautlPos(), card->getKindCard());
+    sortCardsByZorder();
+    pushbackUndo(group);
+}
