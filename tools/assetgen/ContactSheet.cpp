@@ -1,5 +1,6 @@
 #include "tools/assetgen/ContactSheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -59,6 +60,27 @@ bool writeContactSheet(const std::string& path, double scale) {
             placeCard(cr, faces[(suit - 1) * 13 + r - 1], x, y, fanScale);
             if (r > 1) y += fanUp;
         }
+    }
+    return writePng(sheet, path);
+}
+
+bool writeCardStrip(const std::string& path, double scale, const std::vector<int>& indices) {
+    const double pad = 8 * scale;
+    const double cw = kCardWidth * scale, ch = kCardHeight * scale;
+    const int width = static_cast<int>(std::ceil(pad + indices.size() * (cw + pad)));
+    const int height = static_cast<int>(std::ceil(2 * pad + ch));
+    Surface sheet = newSurface(width, height);
+    Context ctx = newContext(sheet);
+    cairo_t* cr = ctx.get();
+    setColor(cr, {0.09, 0.38, 0.22});
+    cairo_paint(cr);
+    double x = pad;
+    for (int index : indices) {
+        const Surface card = index == 0    ? drawCardBack()
+                             : index == 53 ? drawPileMarker()
+                                           : drawCardFace(std::clamp(index, 1, 52));
+        placeCard(cr, card, x, pad, scale);
+        x += cw + pad;
     }
     return writePng(sheet, path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace assetgen {
 
@@ -8,5 +9,8 @@ namespace assetgen {
 // columns fanned the way Spider shows them (card scale 0.65, 35 units per face-up card and
 // 17.5 per face-down card), all of it magnified by `scale`. For looking, not for the game.
 bool writeContactSheet(const std::string& path, double scale);
+// Only the listed pictures (1..52 faces, 0 the back, 53 the pile marker) in one row, at
+// `scale`: for a close look at a few cards.
+bool writeCardStrip(const std::string& path, double scale, const std::vector<int>& indices);
 
 }  // namespace assetgen

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "tools/assetgen/Cards.h"
 #include "tools/assetgen/Suits.h"
@@ -117,6 +118,21 @@ void king(cairo_t* cr, const Palette& pal, int suit) {
     cairo_arc(cr, 19, -52, 3, 0, 2 * M_PI);
     fillStroke(cr, kGold, 0.6);
     robe(cr, pal, suit);
+    // Ermine trim on the shoulders.
+    cairo_move_to(cr, -15, -25);
+    cairo_curve_to(cr, -11, -27, -7, -28, -5, -29);
+    cairo_line_to(cr, 5, -29);
+    cairo_curve_to(cr, 7, -28, 11, -27, 15, -25);
+    cairo_curve_to(cr, 10, -21, 6, -20, 0, -20);
+    cairo_curve_to(cr, -6, -20, -10, -21, -15, -25);
+    cairo_close_path(cr);
+    fillStroke(cr, {0.98, 0.97, 0.94}, 0.6);
+    setColor(cr, kLine);
+    const double spots[][2] = {{-10, -24}, {-5, -23}, {5, -23}, {10, -24}};
+    for (auto& p : spots) {
+        cairo_rectangle(cr, p[0] - 0.6, p[1] - 1, 1.2, 2);
+        cairo_fill(cr);
+    }
     face(cr, hy);
     // Full beard and moustache.
     cairo_move_to(cr, -7.5, hy + 1);
@@ -165,19 +181,25 @@ void queen(cairo_t* cr, const Palette& pal, int suit) {
     cairo_curve_to(cr, 4, hy - 5, -4, hy - 5, -8, hy - 2);
     cairo_close_path(cr);
     fillStroke(cr, pal.hair, 0.5);
-    // Rounded tiara with pearls.
-    cairo_move_to(cr, -8, hy - 6);
-    cairo_curve_to(cr, -8, hy - 12, -4, hy - 15, 0, hy - 16);
-    cairo_curve_to(cr, 4, hy - 15, 8, hy - 12, 8, hy - 6);
+    // Crown of three rounded points, each tipped with a pearl.
+    cairo_move_to(cr, -8.5, hy - 5);
+    cairo_line_to(cr, -9.5, hy - 13);
+    cairo_curve_to(cr, -7, hy - 11, -5, hy - 11, -4, hy - 13);
+    cairo_line_to(cr, 0, hy - 17);
+    cairo_line_to(cr, 4, hy - 13);
+    cairo_curve_to(cr, 5, hy - 11, 7, hy - 11, 9.5, hy - 13);
+    cairo_line_to(cr, 8.5, hy - 5);
     cairo_close_path(cr);
     fillStroke(cr, kGold, 0.7);
-    setColor(cr, {1, 1, 1});
-    for (int i = -2; i <= 2; ++i) {
-        cairo_arc(cr, i * 3.0, hy - 8 - (2 - std::abs(i)) * 1.6, 0.9, 0, 2 * M_PI);
-        cairo_fill(cr);
+    cairo_rectangle(cr, -8.5, hy - 7, 17, 2.4);
+    fillStroke(cr, kGoldDark, 0.5);
+    const double tips[][2] = {{-9.5, -14}, {0, -18.2}, {9.5, -14}};
+    for (auto& t : tips) {
+        cairo_arc(cr, t[0], hy + t[1], 1.4, 0, 2 * M_PI);
+        fillStroke(cr, {1, 1, 1}, 0.4);
     }
     setColor(cr, pal.accent);
-    cairo_arc(cr, 0, hy - 17.5, 1.6, 0, 2 * M_PI);
+    cairo_arc(cr, 0, hy - 10.5, 1.5, 0, 2 * M_PI);
     cairo_fill(cr);
     // A rose held before the left shoulder.
     cairo_set_line_width(cr, 1.0);
@@ -238,7 +260,13 @@ void jack(cairo_t* cr, const Palette& pal, int suit) {
 }  // namespace
 
 void drawCourtHalf(cairo_t* cr, int rank, int suit, double halfWidth, double height) {
-    const Palette pal = paletteFor(suit, rank);
+    Palette pal = paletteFor(suit, rank);
+    // The jack wears the accent colour with sleeves of the suit colour, so the three
+    // courts of a suit differ at a glance, not only by their headwear.
+    if (rank == 11) {
+        std::swap(pal.robe, pal.accent);
+        pal.robeDark = {pal.robe.r * 0.6, pal.robe.g * 0.6, pal.robe.b * 0.6};
+    }
     if (rank == 13)
         king(cr, pal, suit);
     else if (rank == 12)

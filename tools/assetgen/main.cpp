@@ -1,9 +1,12 @@
 // Draws every picture and synthesises every sound of the game into an asset folder.
 //   lumorra_assetgen <asset-dir>
-//   lumorra_assetgen --sheet <file.png> [--scale S]   contact sheet of the cards
+//   lumorra_assetgen --sheet <file.png> [--scale S] [--only I,J,...]
+//     contact sheet of the cards, or a strip of the listed ones (0 back, 53 pile marker)
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/Cards.h"
 #include "tools/assetgen/ContactSheet.h"
@@ -18,7 +21,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: lumorra_assetgen <asset-dir>\n"
-                 "       lumorra_assetgen --sheet <file.png> [--scale S]\n");
+                 "       lumorra_assetgen --sheet <file.png> [--scale S] [--only I,J,...]\n");
     return 2;
 }
 
@@ -50,9 +53,23 @@ int main(int argc, char** argv) {
     if (first == "--sheet") {
         if (argc < 3) return usage();
         double scale = 1.0;
-        if (argc >= 5 && std::string(argv[3]) == "--scale") scale = std::atof(argv[4]);
+        std::vector<int> only;
+        for (int i = 3; i + 1 < argc; i += 2) {
+            const std::string opt = argv[i];
+            if (opt == "--scale") {
+                scale = std::atof(argv[i + 1]);
+            } else if (opt == "--only") {
+                std::stringstream list(argv[i + 1]);
+                for (std::string item; std::getline(list, item, ',');)
+                    only.push_back(std::atoi(item.c_str()));
+            } else {
+                return usage();
+            }
+        }
         if (!(scale > 0.05 && scale < 8)) return usage();
-        return writeContactSheet(argv[2], scale) ? 0 : 1;
+        const bool ok =
+            only.empty() ? writeContactSheet(argv[2], scale) : writeCardStrip(argv[2], scale, only);
+        return ok ? 0 : 1;
     }
     if (first.starts_with("-")) return usage();
     return writeAll(first) ? 0 : 1;
