@@ -32,7 +32,6 @@ Surface drawFireworkFlash() {
     for (int i = 0; i < rays; ++i) {
         const double a = i * 2 * M_PI / rays + (jitter.next() - 0.5) * 0.08;
         const double len = (i % 2 == 0 ? 60 : 42) - jitter.next() * 6;
-        const double half = (i % 2 == 0 ? 0.055 : 0.075);
         cairo_move_to(cr, c + 6 * std::cos(a - 0.5), c + 6 * std::sin(a - 0.5));
         cairo_line_to(cr, c + len * std::cos(a), c + len * std::sin(a));
         cairo_line_to(cr, c + 6 * std::cos(a + 0.5), c + 6 * std::sin(a + 0.5));
@@ -44,7 +43,6 @@ Surface drawFireworkFlash() {
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
-        (void)half;
     }
     // Sparks scattered around the burst.
     for (int i = 0; i < 18; ++i) {

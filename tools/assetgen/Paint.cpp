@@ -132,6 +132,8 @@ bool writeText(const std::string& path, const std::string& text) {
     makeParentDirs(path);
     std::ofstream out(path, std::ios::binary);
     out << text;
+    out.close();
+    if (!out) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
     return static_cast<bool>(out);
 }
 

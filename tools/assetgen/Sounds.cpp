@@ -167,6 +167,7 @@ bool writeMp3(const std::vector<float>& samples, const std::string& path) {
     makeParentDirs(path);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(mp3.data()), n + tail);
+    out.close();
     if (!out) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
     return static_cast<bool>(out);
 }

@@ -29,6 +29,14 @@ Surface drawTableBackground() {
             cairo_line_to(cr, d - h, h);
         }
         cairo_stroke(cr);
+
+        // Vignette: the felt darkens towards the rim of the table.
+        cairo_pattern_t* v = cairo_pattern_create_radial(360, 640, 380, 360, 640, 820);
+        cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(v, 1, 0, 0.02, 0.01, 0.5);
+        cairo_set_source(cr, v);
+        cairo_paint(cr);
+        cairo_pattern_destroy(v);
     }
     // Fine grain: every pixel nudged a little, from a fixed seed.
     cairo_surface_flush(s.get());
@@ -54,10 +62,11 @@ Surface drawTableBackground() {
 }
 
 Surface drawWinBanner() {
-    const int w = 520, h = 200;
+    const int w = 520, h = 180;
     Surface s = newSurface(w, h);
     Context ctx = newContext(s);
     cairo_t* cr = ctx.get();
+    cairo_translate(cr, 0, 6);
     const Rgba red{0.82, 0.13, 0.17}, redDark{0.52, 0.05, 0.09}, gold{0.97, 0.78, 0.30};
 
     // Folded tails behind the band.
@@ -129,7 +138,7 @@ Surface drawWinBanner() {
     cairo_pattern_destroy(tg);
 
     // Three stars riding on the arch.
-    const double sx[] = {150, 260, 370}, sy[] = {30, 18, 30}, sr[] = {15, 20, 15};
+    const double sx[] = {150, 260, 370}, sy[] = {30, 17, 30}, sr[] = {14, 19, 14};
     for (int i = 0; i < 3; ++i) {
         starPath(cr, sx[i], sy[i], 5, sr[i], sr[i] * 0.45, 0);
         setColor(cr, gold);

@@ -25,24 +25,25 @@ int usage() {
     return 2;
 }
 
+// Stops at the first file that cannot be written: the folder is then unusable anyway.
 bool writeAll(const std::string& dir) {
-    bool ok = true;
     for (int i = 1; i <= 52; ++i)
-        ok &= writePng(drawCardFace(i), dir + "/cards_new/poker" + std::to_string(i) + ".png");
-    ok &= writePng(drawCardBack(), dir + "/cards_new/poker0.png");
-    ok &= writePng(drawPileMarker(), dir + "/cards_new/pokerEat.png");
-    ok &= writePng(drawTableBackground(), dir + "/load_background.png");
-    ok &= writePng(drawWinBanner(), dir + "/game_win.png");
-    ok &= writePng(drawPanel(), dir + "/res_chat_text.png");
-    ok &= writePng(drawFireworkFlash(), dir + "/spine/tet_ef5.png");
-    ok &= writePng(drawStar(), dir + "/spine/res_stars10.png");
+        if (!writePng(drawCardFace(i), dir + "/cards_new/poker" + std::to_string(i) + ".png"))
+            return false;
     const char* icons[] = {"iconBich", "iconTep", "iconRo", "iconCo"};
     for (int suit = 1; suit <= 4; ++suit)
-        ok &= writePng(drawSuitParticle(suit), dir + "/particles/" + icons[suit - 1] + ".png");
-    ok &= writeMascot(dir + "/spine/orvint");
+        if (!writePng(drawSuitParticle(suit), dir + "/particles/" + icons[suit - 1] + ".png"))
+            return false;
     for (const std::string& name : effectNames())
-        ok &= writeMp3(synthesiseEffect(name), dir + "/sounds/" + name + ".mp3");
-    return ok;
+        if (!writeMp3(synthesiseEffect(name), dir + "/sounds/" + name + ".mp3")) return false;
+    return writePng(drawCardBack(), dir + "/cards_new/poker0.png") &&
+           writePng(drawPileMarker(), dir + "/cards_new/pokerEat.png") &&
+           writePng(drawTableBackground(), dir + "/load_background.png") &&
+           writePng(drawWinBanner(), dir + "/game_win.png") &&
+           writePng(drawPanel(), dir + "/res_chat_text.png") &&
+           writePng(drawFireworkFlash(), dir + "/spine/tet_ef5.png") &&
+           writePng(drawStar(), dir + "/spine/res_stars10.png") &&
+           writeMascot(dir + "/spine/orvint");
 }
 
 }  // namespace
