@@ -31,9 +31,15 @@ public:
     int getTag() const { return mTag; }
     void setTag(int tag) { mTag = tag; }
 
+    // Seconds during which this action will change nothing on screen (a pending wait); 0
+    // when it may change the picture now. Lets a host sleep while only waits are running.
+    virtual double idleTime() const { return 0; }
+
 protected:
     Node* mTarget = nullptr;
     int mTag = -1;
+    // Set by stop(); compositions check it after running user code that may stop them.
+    bool mStopped = false;
 };
 
 // An action with a known duration (0 for instant actions).

@@ -149,6 +149,7 @@ class DelayTime : public ActionInterval {
 public:
     static std::unique_ptr<DelayTime> create(double duration);
     void update(float) override {}
+    double idleTime() const override;
     std::unique_ptr<Action> clone() const override;
 
 private:
@@ -219,11 +220,13 @@ public:
     void stop() override;
     void update(float) override {}
     std::unique_ptr<Action> clone() const override;
+    double idleTime() const override;
 
 private:
     explicit Sequence(std::vector<std::unique_ptr<FiniteTimeAction>> steps, double duration);
     std::vector<std::unique_ptr<FiniteTimeAction>> mSteps;
     size_t mCurrent = 0;
+    bool mCurrentStarted = false;
 };
 
 // Actions running together; done when the longest is.
@@ -242,6 +245,7 @@ public:
     void stop() override;
     void update(float) override {}
     std::unique_ptr<Action> clone() const override;
+    double idleTime() const override;
 
 private:
     explicit Spawn(std::vector<std::unique_ptr<FiniteTimeAction>> actions, double duration);
@@ -258,6 +262,7 @@ public:
     bool isDone() const override { return false; }
     void stop() override;
     std::unique_ptr<Action> clone() const override;
+    double idleTime() const override;
 
 private:
     explicit RepeatForever(std::unique_ptr<FiniteTimeAction> inner) : mInner(std::move(inner)) {}

@@ -13,5 +13,7 @@ void setLogSink(LogSink sink);  // empty sink restores stderr
 
 // Logs a message only the first time it is seen (missing assets are reported once).
 void logOnce(const std::string& message);
+// Forgets which messages were logged once (a new session reports missing files again).
+void resetLogOnce();
 
 }  // namespace engine

@@ -179,6 +179,11 @@ private:
     std::string mName;
     bool mRunning = false;
     bool mUpdateScheduled = false;
+    // Whether this node ever registered with the engine's managers, so that destroying the
+    // thousands of nodes that never did costs nothing.
+    bool mMayHaveActions = false;
+    bool mMayHaveTimers = false;
+    bool mMayHaveListeners = false;
 };
 
 }  // namespace engine
