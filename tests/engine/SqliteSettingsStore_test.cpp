@@ -215,16 +215,14 @@ TEST_F(SettingsTest, LockedDatabaseIsReportedNotCrashedOn) {
     EXPECT_EQ(open()->getIntegerForKey("after"), 2);
 }
 
-TEST_F(SettingsTest, UnwritableFolderGivesAnErrorNotAStore) {
-    if (geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
-    const fs::path folder = fs::path(mDir) / "readonly";
-    fs::create_directory(folder);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+TEST_F(SettingsTest, PathThatCannotHoldADatabaseGivesAnErrorNotAStore) {
+    // A regular file where the folder should be: no one, not even root, can create it.
+    const fs::path blocker = fs::path(mDir) / "not-a-folder";
+    std::ofstream(blocker) << "x";
     std::string error;
-    auto s = SqliteSettingsStore::open((folder / "s.sqlite3").string(), error);
+    auto s = SqliteSettingsStore::open((blocker / "s.sqlite3").string(), error);
     EXPECT_FALSE(s);
-    EXPECT_FALSE(error.empty());
-    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_NE(error.find("s.sqlite3"), std::string::npos) << error;
 }
 
 // A process killed at any moment of a flush leaves either the previous or the new content,
@@ -268,15 +266,16 @@ TEST_F(SettingsTest, KillDuringFlushLeavesTheLastCommittedContentIntact) {
         mLog.clear();
         auto s = open();
         ASSERT_TRUE(s);
-        EXPECT_TRUE(mLog.empty()) << "round " << round << ": " << mLog[0];
+        EXPECT_TRUE(mLog.empty()) << "round " << round << ": " << (mLog.empty() ? "" : mLog[0]);
         const int stored = s->getIntegerForKey("gen");
         // The kill may land after a commit but before its report.
         EXPECT_TRUE(stored == committed || stored == committed + 1)
             << "round " << round << ": stored " << stored << ", committed " << committed;
+        // Killed before its first commit: nothing at all is stored yet.
+        const std::string text = stored == 0 ? "" : std::to_string(stored) + padding;
         for (int k = 0; k < kKeys; ++k) {
             ASSERT_EQ(s->getIntegerForKey("i" + std::to_string(k)), stored) << "round " << round;
-            ASSERT_EQ(s->getStringForKey("s" + std::to_string(k)),
-                      std::to_string(stored) + padding);
+            ASSERT_EQ(s->getStringForKey("s" + std::to_string(k)), text) << "round " << round;
         }
         lastSeen = stored;
     }
