@@ -1,0 +1,276 @@
+#include "hosts/desktop/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/View.h"
+#include "engine/backends/sdl/SdlAudioPlayer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "hosts/desktop/Options.h"
+#include "hosts/desktop/StartupClock.h"
+
+namespace {
+
+// The longest frame step while running; a window held still by the window manager must not
+// make the game jump. Intended idle sleeps are stepped whole.
+constexpr double kMaxFrameStep = 0.25;
+
+double nowSeconds() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+class WindowSession {
+public:
+    WindowSession(engine::Application& app, engine::SdlWindow& window,
+                  engine::SdlRenderer& renderer)
+        : mApp(app), mWindow(window), mRenderer(renderer) {
+        // Measurement aid: LUMORRA_ALWAYS_DRAW=1 turns idle sleeping off.
+        const char* always = std::getenv("LUMORRA_ALWAYS_DRAW");
+        mAlwaysDraw = always && *always && *always != '0';
+    }
+
+    void loop();
+
+private:
+    void handle(const SDL_Event& event);
+    void goToBackground();
+    void returnToForeground();
+    engine::Vec2 toDesign(int x, int y) const;
+    void frame(double now);
+
+    engine::Application& mApp;
+    engine::SdlWindow& mWindow;
+    engine::SdlRenderer& mRenderer;
+    bool mAlwaysDraw = false;
+    bool mInBackground = false;
+    bool mQuit = false;
+    bool mFingerDown = false;
+    bool mRedraw = true;      // the window needs its picture again (first frame, exposed)
+    bool mInputSeen = false;  // input since the last frame
+    bool mFirstFrameShown = false;
+    double mLastTick = 0;
+};
+
+engine::Vec2 WindowSession::toDesign(int x, int y) const {
+    const engine::View* view = engine::Director::getInstance().getOpenGLView();
+    return view->windowToDesign(engine::Vec2(float(x), float(y)));
+}
+
+void WindowSession::goToBackground() {
+    if (mInBackground) return;
+    auto& director = engine::Director::getInstance();
+    if (mFingerDown) {
+        director.touchCancelled();
+        mFingerDown = false;
+    }
+    mApp.applicationDidEnterBackground();
+    director.getSettings().flush();
+    mInBackground = true;
+    SDL_EnableScreenSaver();
+}
+
+void WindowSession::returnToForeground() {
+    if (!mInBackground) return;
+    mInBackground = false;
+    mApp.applicationWillEnterForeground();
+    if (engine::Director::getInstance().isKeepScreenOn()) SDL_DisableScreenSaver();
+    // Time spent away is not game time.
+    mLastTick = nowSeconds();
+    mRedraw = true;
+}
+
+void WindowSession::handle(const SDL_Event& event) {
+    auto& director = engine::Director::getInstance();
+    switch (event.type) {
+        case SDL_QUIT:
+            goToBackground();
+            mQuit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    goToBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    returnToForeground();
+                    mRedraw = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    goToBackground();
+                    mQuit = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (mFingerDown) {
+                        director.touchCancelled();
+                        mFingerDown = false;
+                        mInputSeen = true;
+                    }
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    mRedraw = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !mFingerDown && !mInBackground) {
+                mFingerDown = true;
+                director.touchBegan(toDesign(event.button.x, event.button.y));
+                mInputSeen = true;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mFingerDown) {
+                director.touchMoved(toDesign(event.motion.x, event.motion.y));
+                mInputSeen = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && mFingerDown) {
+                mFingerDown = false;
+                director.touchEnded(toDesign(event.button.x, event.button.y));
+                mInputSeen = true;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            mRenderer.dropTextures();
+            mRedraw = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowSession::frame(double now) {
+    auto& director = engine::Director::getInstance();
+    const double elapsed = std::max(0.0, now - mLastTick);
+    mLastTick = now;
+    const bool wasIdle = !director.pictureMayChange();
+    director.tick(wasIdle ? elapsed : std::min(elapsed, kMaxFrameStep));
+    if (mRedraw || mInputSeen || mAlwaysDraw || director.pictureMayChange()) {
+        director.drawFrame();
+        mWindow.present();
+        if (!mFirstFrameShown) {
+            mFirstFrameShown = true;
+            startup::reportFirstFrame();
+        }
+    }
+    mRedraw = false;
+    mInputSeen = false;
+}
+
+void WindowSession::loop() {
+    auto& director = engine::Director::getInstance();
+    mLastTick = nowSeconds();
+    double nextFrame = mLastTick;
+    while (!mQuit && !director.isEnded()) {
+        // When is the next frame due? Right after the interval while anything moves; at the
+        // next timer or pending wait when the picture is still; never while away.
+        const double interval = std::max(0.001, director.getAnimationInterval());
+        double due = std::numeric_limits<double>::infinity();
+        if (!mInBackground && director.isAnimating()) {
+            if (mRedraw || mInputSeen || mAlwaysDraw || director.pictureMayChange()) {
+                due = nextFrame;
+            } else {
+                due = mLastTick + director.timeUntilNextChange();
+            }
+        } else if (!mInBackground && mRedraw) {
+            due = nextFrame;
+        }
+
+        SDL_Event event;
+        const double now = nowSeconds();
+        bool got = false;
+        if (due <= now) {
+            got = SDL_PollEvent(&event);
+        } else if (std::isinf(due)) {
+            got = SDL_WaitEvent(&event);
+        } else {
+            const double ms = std::ceil((due - now) * 1000.0);
+            got = SDL_WaitEventTimeout(&event, int(std::min(ms, 1.0e6)));
+        }
+        if (got) {
+            handle(event);
+            while (!mQuit && SDL_PollEvent(&event)) handle(event);
+        }
+        if (mQuit || director.isEnded()) break;
+
+        const double after = nowSeconds();
+        // Input wakes a sleeping loop at once, but never draws faster than the interval.
+        if (after >= due || (mInputSeen && !mInBackground && after >= nextFrame)) {
+            frame(after);
+            nextFrame += interval;
+            // A late frame does not make the next ones come in a burst.
+            if (nextFrame < after) nextFrame = after + interval;
+        }
+    }
+}
+
+}  // namespace
+
+int DesktopHost::run(engine::Application& app, const Options& options) {
+    auto& director = engine::Director::getInstance();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "lumorra: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!options.mute) {
+        if (auto audio = engine::SdlAudioPlayer::open()) director.setAudio(std::move(audio));
+    }
+    if (options.size) {
+        director.setOpenGLView(std::make_unique<engine::View>("Lumorra", *options.size));
+    }
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching() || !director.getOpenGLView()) {
+        std::fprintf(stderr, "lumorra: the game could not start\n");
+        director.reset();
+        SDL_Quit();
+        return 1;
+    }
+    const engine::View* view = director.getOpenGLView();
+    std::string error;
+    auto window =
+        engine::SdlWindow::open(view->getName(), int(std::lround(view->getFrameSize().width)),
+                                int(std::lround(view->getFrameSize().height)), error);
+    if (!window) {
+        std::fprintf(stderr, "lumorra: %s\n", error.c_str());
+        director.reset();
+        SDL_Quit();
+        return 1;
+    }
+    if (director.isKeepScreenOn()) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+    auto renderer = std::make_unique<engine::SdlRenderer>(window->renderer());
+    engine::SdlRenderer* rendererView = renderer.get();
+    director.setRenderer(std::move(renderer));
+    {
+        WindowSession session(app, *window, *rendererView);
+        session.loop();
+    }
+    director.getSettings().flush();
+    director.reset();
+    director.setRenderer(nullptr);
+    director.setAudio(nullptr);
+    window.reset();
+    SDL_EnableScreenSaver();
+    SDL_Quit();
+    return 0;
+}

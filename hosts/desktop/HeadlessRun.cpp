@@ -1,0 +1,40 @@
+#include "hosts/desktop/HeadlessRun.h"
+
+#include <iostream>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "hosts/desktop/Options.h"
+#include "hosts/headless/HeadlessHost.h"
+#include "hosts/headless/Script.h"
+#include "hosts/headless/ScriptRunner.h"
+
+namespace {
+// The window's default frame (the phone's shape), so a script's pixel coordinates mean the
+// same with and without a window.
+constexpr engine::Size kDefaultFrame{411.42856f, 845.7143f};
+}  // namespace
+
+int runHeadless(engine::Application& app, const Options& options, const std::string& storePath,
+                const std::string& assetRoot, const Script& script,
+                std::function<std::vector<int>()> soundIds) {
+    HeadlessHost::Options hostOptions;
+    hostOptions.frameSize = options.size.value_or(kDefaultFrame);
+    hostOptions.storePath = storePath;
+    hostOptions.assetRoot = assetRoot;
+    hostOptions.mute = true;  // no sound device: sounds are only recorded
+    hostOptions.seed = options.seed;
+    HeadlessHost host(hostOptions);
+    // What the engine could not load goes to stderr, beside the dump lines on stdout.
+    engine::setLogSink({});
+    if (!host.launch(app)) {
+        std::cerr << "lumorra: the game could not start\n";
+        return 1;
+    }
+    ScriptRunner runner(host, std::cout, std::cerr);
+    runner.setSoundIdSource(std::move(soundIds));
+    const int status = runner.run(script);
+    engine::Director::getInstance().getSettings().flush();
+    return status;
+}

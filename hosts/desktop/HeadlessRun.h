@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+
+struct Options;
+class Script;
+
+// Script mode: the application on the headless host (no display, simulated clock), driven
+// by `script`; dump lines go to standard output. Returns the exit status.
+int runHeadless(engine::Application& app, const Options& options, const std::string& storePath,
+                const std::string& assetRoot, const Script& script,
+                std::function<std::vector<int>()> soundIds);

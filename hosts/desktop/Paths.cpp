@@ -1,0 +1,76 @@
+#include "hosts/desktop/Paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace paths {
+
+std::string defaultStorePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* pw = getpwuid(getuid());
+            home = pw ? pw->pw_dir : ".";
+        }
+        base = fs::path(home) / ".local" / "share";
+    }
+    return (base / "lumorra" / "settings.sqlite3").string();
+}
+
+bool prepareStoreFolder(const std::string& storePath, std::string& error) {
+    fs::path folder = fs::path(storePath).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            error = "cannot create the folder " + folder.string() +
+                    " for the settings store: " + ec.message();
+            return false;
+        }
+    }
+    if (!fs::is_directory(folder, ec)) {
+        error = "cannot keep the settings store in " + folder.string() + ": not a folder";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "cannot write the settings store in " + folder.string() + ": permission denied";
+        return false;
+    }
+    if (fs::exists(storePath, ec) && access(storePath.c_str(), R_OK | W_OK) != 0) {
+        error = "cannot write the settings store " + storePath + ": permission denied";
+        return false;
+    }
+    return true;
+}
+
+std::string findAssetFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    std::vector<fs::path> candidates;
+    if (!ec) {
+        const fs::path dir = exe.parent_path();
+        candidates.push_back(dir / ".." / ".." / "assets");
+        candidates.push_back(dir / ".." / "share" / "lumorra" / "assets");
+    }
+#ifdef LUMORRA_BUILD_ASSET_DIR
+    candidates.push_back(LUMORRA_BUILD_ASSET_DIR);
+#endif
+    for (const fs::path& candidate : candidates) {
+        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+    return {};
+}
+
+}  // namespace paths

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// Where the `lumorra` command keeps its settings and finds its assets.
+namespace paths {
+
+// $XDG_DATA_HOME/lumorra/settings.sqlite3, or ~/.local/share/lumorra/settings.sqlite3 when
+// XDG_DATA_HOME is unset or not an absolute path (as the XDG rules say).
+std::string defaultStorePath();
+
+// Creates the store's folder if needed and checks that it can be written. False with
+// `error` set to a one-line reason otherwise.
+bool prepareStoreFolder(const std::string& storePath, std::string& error);
+
+// The asset folder beside the program: <exe>/../../assets in the build tree,
+// <prefix>/share/lumorra/assets when installed, else the build's own asset folder.
+// Empty when none of them exists.
+std::string findAssetFolder();
+
+}  // namespace paths

@@ -1,0 +1,12 @@
+#pragma once
+
+// Start-up timing for measurements: with LUMORRA_REPORT_STARTUP=1 in the environment, the
+// first frame on screen is reported on stderr as
+//     lumorra: first frame 84.1 ms after main, wall clock 1700000000.123456789
+// so a caller that noted the wall clock before starting the process gets the whole time.
+namespace startup {
+
+void markMain();  // first thing in main()
+void reportFirstFrame();
+
+}  // namespace startup

@@ -1,0 +1,102 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/Sound.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Settings.h"
+#include "engine/backends/sdl/SdlFontRasteriser.h"
+#include "engine/backends/sdl/SdlImageDecoder.h"
+#include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/HeadlessRun.h"
+#include "hosts/desktop/Options.h"
+#include "hosts/desktop/Paths.h"
+#include "hosts/desktop/StartupClock.h"
+#include "hosts/headless/Script.h"
+
+namespace {
+
+int fail(int status, const std::string& message) {
+    std::fprintf(stderr, "lumorra: %s\n", message.c_str());
+    return status;
+}
+
+std::optional<std::string> readScript(const std::string& name) {
+    std::stringstream text;
+    if (name == "-") {
+        text << std::cin.rdbuf();
+        return text.str();
+    }
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return std::nullopt;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    startup::markMain();
+    std::string error;
+    const auto options = Options::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) return fail(2, error);
+    if (options->help) {
+        std::fputs(Options::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("lumorra %s\n", LUMORRA_VERSION);
+        return 0;
+    }
+
+    // A malformed script is refused before anything is opened or stored.
+    std::optional<Script> script;
+    if (options->headless) {
+        auto text = readScript(options->script);
+        if (!text) return fail(2, "cannot read the script " + options->script);
+        script = Script::parse(*text, error);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    std::string assets = options->assets;
+    if (!assets.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(assets, ec))
+            return fail(2, "--assets: no folder " + assets);
+    } else {
+        assets = paths::findAssetFolder();
+        if (assets.empty())
+            return fail(1, "cannot find the game's assets; name them with --assets DIR");
+    }
+
+    const std::string storePath =
+        options->store.empty() ? paths::defaultStorePath() : options->store;
+    if (!paths::prepareStoreFolder(storePath, error)) return fail(1, error);
+    auto store = engine::SqliteSettingsStore::open(storePath, error);
+    if (!store) return fail(1, "cannot open the settings store " + storePath + ": " + error);
+
+    Sound::getInstance().setSoundOff(options->mute);
+    AppDelegate app;
+    if (options->headless) {
+        store.reset();  // the headless host opens the store itself
+        return runHeadless(app, *options, storePath, assets, *script,
+                           [] { return Sound::getInstance().takeStartedIds(); });
+    }
+
+    auto& director = engine::Director::getInstance();
+    director.getFileUtils().setAssetRoot(assets);
+    director.setSettings(std::move(store));
+    director.setImageDecoder(std::make_unique<engine::SdlImageDecoder>());
+    director.setFontRasteriser(std::make_unique<engine::SdlFontRasteriser>());
+    director.setLaunchSeed(options->seed);
+    return DesktopHost::run(app, *options);
+}

@@ -1,0 +1,153 @@
+#include "hosts/headless/Script.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct Grammar {
+    const char* name;
+    Kind kind;
+    int minNumbers;
+    int maxNumbers;
+    const char* usage;
+};
+
+constexpr Grammar kGrammar[] = {
+    {"wait", Kind::Wait, 1, 1, "wait S"},
+    {"tap", Kind::Tap, 2, 2, "tap X Y"},
+    {"drag", Kind::Drag, 4, 5, "drag X1 Y1 X2 Y2 [S]"},
+    {"down", Kind::Down, 2, 2, "down X Y"},
+    {"move", Kind::Move, 2, 2, "move X Y"},
+    {"up", Kind::Up, 2, 2, "up X Y"},
+    {"background", Kind::Background, 0, 0, "background"},
+    {"foreground", Kind::Foreground, 0, 0, "foreground"},
+    {"dump", Kind::Dump, 0, 0, "dump"},
+    {"quit", Kind::Quit, 0, 0, "quit"},
+};
+
+// One day of simulated time is far more than any session needs; more is surely a typo.
+constexpr double kMaxSeconds = 86400;
+
+std::optional<double> toNumber(const std::string& word) {
+    if (word.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool endsWithPng(const std::string& file) {
+    if (file.size() <= 4) return false;
+    std::string tail = file.substr(file.size() - 4);
+    for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".png";
+}
+
+}  // namespace
+
+std::optional<Script> Script::parse(const std::string& text, std::string& error) {
+    Script script;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNumber = 0;
+    bool fingerDown = false;
+    bool inBackground = false;
+    auto fail = [&](const std::string& message) {
+        error = "line " + std::to_string(lineNumber) + ": " + message;
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        const std::string line = trim(raw.substr(0, raw.find('#')));
+        if (line.empty()) continue;
+        std::istringstream words(line);
+        std::string name;
+        words >> name;
+
+        ScriptCommand command;
+        command.line = lineNumber;
+        if (name == "screenshot") {
+            command.kind = Kind::Screenshot;
+            command.file = trim(line.substr(name.size()));
+            if (command.file.empty())
+                return fail("screenshot needs a file name (screenshot FILE.png)");
+            if (!endsWithPng(command.file)) {
+                return fail("screenshot writes PNG files; the name must end in .png");
+            }
+            script.mCommands.push_back(command);
+            continue;
+        }
+
+        const Grammar* grammar = nullptr;
+        for (const Grammar& g : kGrammar) {
+            if (name == g.name) grammar = &g;
+        }
+        if (!grammar) return fail("unknown command '" + name + "'");
+        command.kind = grammar->kind;
+        std::string word;
+        while (words >> word) {
+            auto value = toNumber(word);
+            if (!value) return fail("'" + word + "' is not a number (" + grammar->usage + ")");
+            command.values.push_back(*value);
+        }
+        const int count = int(command.values.size());
+        if (count < grammar->minNumbers || count > grammar->maxNumbers) {
+            return fail(std::string("expected ") + grammar->usage);
+        }
+        switch (command.kind) {
+            case Kind::Wait:
+                if (command.values[0] < 0 || command.values[0] > kMaxSeconds) {
+                    return fail("wait takes seconds from 0 to 86400");
+                }
+                break;
+            case Kind::Drag:
+                if (count == 4) command.values.push_back(kDefaultDragSeconds);
+                if (command.values[4] <= 0 || command.values[4] > kMaxSeconds) {
+                    return fail("a drag takes more than 0 and at most 86400 seconds");
+                }
+                [[fallthrough]];
+            case Kind::Tap:
+                if (fingerDown)
+                    return fail(std::string(grammar->name) + " while the finger is down");
+                if (inBackground)
+                    return fail(std::string(grammar->name) + " while in the background");
+                break;
+            case Kind::Down:
+                if (fingerDown) return fail("down while the finger is already down");
+                if (inBackground) return fail("down while in the background");
+                fingerDown = true;
+                break;
+            case Kind::Move:
+                if (!fingerDown) return fail("move without a finger down");
+                break;
+            case Kind::Up:
+                if (!fingerDown) return fail("up without a finger down");
+                fingerDown = false;
+                break;
+            case Kind::Background:
+                if (fingerDown) return fail("background while the finger is down");
+                if (inBackground) return fail("background while already in the background");
+                inBackground = true;
+                break;
+            case Kind::Foreground:
+                if (!inBackground) return fail("foreground while not in the background");
+                inBackground = false;
+                break;
+            default:
+                break;
+        }
+        script.mCommands.push_back(command);
+    }
+    return script;
+}
