@@ -45,7 +45,7 @@ std::function<void()> switchTo() {
 }
 
 // Stands in for a mode that is not part of this build.
-void modeMissing(const char* mode) {
+[[maybe_unused]] void modeMissing(const char* mode) {
     engine::log("MainMenu: \"%s\" is not part of this build", mode);
 }
 

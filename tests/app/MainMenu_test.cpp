@@ -1,0 +1,115 @@
+#include "app/MainMenu.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/AppDelegate.h"
+#include "engine/Director.h"
+#include "engine/SkeletonAnimation.h"
+#include "hosts/headless/HeadlessHost.h"
+
+namespace {
+
+using engine::Vec2;
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    void launch(engine::Size frame = {720, 1280}) {
+        HeadlessHost::Options options;
+        options.frameSize = frame;
+        host = std::make_unique<HeadlessHost>(options);
+        ASSERT_TRUE(host->launch(app));
+        menu = dynamic_cast<MainMenu*>(engine::Director::getInstance().getRunningScene());
+        ASSERT_NE(menu, nullptr);
+    }
+    nlohmann::json buttons() const {
+        nlohmann::json out;
+        menu->describe(out);
+        return out["buttons"];
+    }
+    std::vector<engine::SkeletonAnimation*> skeletons() const {
+        std::vector<engine::SkeletonAnimation*> found;
+        for (engine::Node* child : menu->getChildren())
+            for (engine::Node* inner : child->getChildren())
+                if (auto* s = dynamic_cast<engine::SkeletonAnimation*>(inner)) found.push_back(s);
+        return found;
+    }
+
+    AppDelegate app;
+    std::unique_ptr<HeadlessHost> host;
+    MainMenu* menu = nullptr;
+};
+
+TEST_F(MainMenuTest, SixButtonsEvenlySpacedBelowTheMiddle) {
+    launch();
+    EXPECT_EQ(menu->getSceneName(), "MainMenu");
+    const nlohmann::json list = buttons();
+    const std::vector<std::string> texts{"Basic Mode",    "Spider 1 Suit", "Spider 2 Suit",
+                                         "Spider 4 Suit", "Free Cell",     "Exit"};
+    const std::vector<float> ys{835, 725, 615, 505, 395, 285};
+    ASSERT_EQ(list.size(), texts.size());
+    float sum = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i]["text"], texts[i]);
+        EXPECT_FLOAT_EQ(list[i]["x"].get<float>(), 360.0f);
+        EXPECT_FLOAT_EQ(list[i]["y"].get<float>(), ys[i]);
+        EXPECT_EQ(list[i]["opacity"], 255);
+        if (i > 0) {
+            EXPECT_FLOAT_EQ(list[i - 1]["y"].get<float>() - list[i]["y"].get<float>(), 110);
+        }
+        sum += list[i]["y"].get<float>();
+    }
+    EXPECT_FLOAT_EQ(sum / list.size(), 640.0f - 80.0f);
+}
+
+TEST_F(MainMenuTest, ExitEndsTheEngine) {
+    launch();
+    EXPECT_FALSE(engine::Director::getInstance().isEnded());
+    host->tap(Vec2(360, 285));
+    EXPECT_TRUE(engine::Director::getInstance().isEnded());
+}
+
+TEST_F(MainMenuTest, ModeButtonLeavesAShowingSceneRegistered) {
+    launch();
+    host->tap(Vec2(360, 835));
+    host->advance(0.1);
+    engine::Scene* now = engine::Director::getInstance().getRunningScene();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(app.getBaseScene(), now);
+}
+
+TEST_F(MainMenuTest, DecorationsPlayAtTheirOwnPaceAndKeepTheirShape) {
+    launch({1080, 2160});
+    const auto found = skeletons();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_FLOAT_EQ(found[0]->getTimeScale(), 0.4f);
+    EXPECT_FLOAT_EQ(found[1]->getTimeScale(), 0.5f);
+    for (engine::SkeletonAnimation* skeleton : found) {
+        EXPECT_EQ(skeleton->getPosition(), Vec2(0, 10));
+        EXPECT_EQ(skeleton->getLocalZOrder(), 1);
+        EXPECT_FLOAT_EQ(skeleton->getParent()->getScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(skeleton->getParent()->getScaleY(), 8.0f / 9.0f);
+    }
+    EXPECT_EQ(found[0]->getParent()->getPosition(), Vec2(120, 560));
+    EXPECT_EQ(found[1]->getParent()->getPosition(), Vec2(600, 560));
+}
+
+TEST_F(MainMenuTest, BuildingTheMenuDrawsOncePerDecoration) {
+    // Four stars, six fireworks and eight repeating bursts each take one value when made.
+    HeadlessHost::Options options;
+    host = std::make_unique<HeadlessHost>(options);
+    std::srand(77);
+    for (int i = 0; i < 18; ++i) std::rand();
+    const int after = std::rand();
+    std::srand(77);
+    auto fresh = std::make_unique<MainMenu>();
+    ASSERT_TRUE(fresh->init());
+    EXPECT_EQ(std::rand(), after);
+}
+
+}  // namespace
