@@ -126,8 +126,8 @@ void HeadlessHost::advance(double seconds) {
 
 void HeadlessHost::step() {
     if (ended()) return;
+    ++mFrames;  // callbacks inside the frame see its number
     Director::getInstance().tick(kFrame);
-    ++mFrames;
 }
 
 void HeadlessHost::touchDown(Vec2 design) { Director::getInstance().touchBegan(design); }
