@@ -91,20 +91,19 @@ void SpiderScene::processTouchCardViewShow() {
     KVUndoGroup group;
     float d = 0;
     int z = 10;
-    float o = 35;
     for (int c = 0; c < kColumnCount; ++c) {
         d += 0.02f;
         KVCard* card = mVecViewHiden[p][c];
         Pile& column = mVec7Cols[c];
         engine::Vec2 home;
         if (column.empty()) {
-            o = 35;
             z += 1;
             home = columnPos(c);
         } else {
             KVCard* top = column.back();
             z = top->getKVDefautlZOrder() + 1;
-            if (top->getCARD_STATE() == KVCard::STATE_COLUMN_CLOSED) o = 22;
+            // Each card keeps its own gap: 22 over a face-down card, 35 over a face-up one.
+            const float o = top->getCARD_STATE() == KVCard::STATE_COLUMN_CLOSED ? 22.0f : 35.0f;
             home = engine::Vec2(mColWidth * c + 36, top->getKVDefautlPos().y - o);
         }
         group.push_back(

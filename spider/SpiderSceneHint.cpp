@@ -81,12 +81,12 @@ void SpiderScene::callbackButtonHint() {
         }
         ghost->setKVDefautlPos(to);
         mActionHolder->stopAllActions();
-        mActionHolder->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::CallFunc::create([ghost, from, to] {
-                ghost->setPosition(from);
-                ghost->runEffectMoveCards(from, to);
-            }),
-            engine::DelayTime::create(0.75))));
+        mActionHolder->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::CallFunc::create([ghost, from, to] {
+                                         ghost->setPosition(from);
+                                         ghost->runEffectMoveCards(from, to);
+                                     }),
+                                     engine::DelayTime::create(0.75))));
         return;
     }
 

@@ -66,7 +66,8 @@ void SpiderScene::moveCardsToGoals(const Pile& run, int f) {
         card->stopAllActions();
         const engine::Vec2 start = card->getPosition();
         engine::BezierConfig curve;
-        curve.controlPoint1 = start + engine::Vec2(90 * std::sin(a - 0.785f), 90 * std::cos(a - 0.785f));
+        curve.controlPoint1 =
+            start + engine::Vec2(90 * std::sin(a - 0.785f), 90 * std::cos(a - 0.785f));
         curve.controlPoint2 = start + engine::Vec2(127.27922f * std::sin(a - 0.3925f),
                                                    127.27922f * std::cos(a - 0.3925f));
         curve.endPosition = home;
@@ -77,8 +78,8 @@ void SpiderScene::moveCardsToGoals(const Pile& run, int f) {
         steps.push_back(engine::CallFunc::create([card, rest] { card->setLocalZOrder(rest); }));
         if (i + 1 == run.size()) {
             // The burst greets the last card as it lands.
-            steps.push_back(engine::CallFunc::create(
-                [this, home, suit] { runEffectGoals(home, suit); }));
+            steps.push_back(
+                engine::CallFunc::create([this, home, suit] { runEffectGoals(home, suit); }));
         }
         card->runAction(engine::Sequence::create(std::move(steps)));
 

@@ -47,7 +47,8 @@ void SpiderScene::processUndo(const KVUndo& record) {
     } else if (from == KVCard::STATE_COLUMN_OPEN && to == KVCard::STATE_FOUNDATION) {
         if (!fromColumn) return;
         placeOnColumnForUndo(card, record.fromCol);
-        if (record.toCol >= 0 && record.toCol < kGoalCount) removeFrom(mVecGoals[record.toCol], card);
+        if (record.toCol >= 0 && record.toCol < kGoalCount)
+            removeFrom(mVecGoals[record.toCol], card);
         sortCardsByZorder();
     } else if (from == KVCard::STATE_STOCK && to == KVCard::STATE_COLUMN_OPEN) {
         const int p = record.fromCol;
