@@ -84,11 +84,13 @@ TEST_F(AssetGeneratorTest, FailuresGiveANonZeroExit) {
     for (const auto& c : cases) EXPECT_NE(runGenerator(c.args), 0) << c.args;
 }
 
-TEST_F(AssetGeneratorTest, ContactSheetAndStripAreWritten) {
+TEST_F(AssetGeneratorTest, LookingAidsAreWritten) {
     ASSERT_EQ(runGenerator("--sheet " + (mDir / "sheet.png").string() + " --scale 0.65"), 0);
     ASSERT_EQ(runGenerator("--sheet " + (mDir / "strip.png").string() + " --only 0,1,52,53"), 0);
+    ASSERT_EQ(runGenerator("--gallery " + (mDir / "gallery.png").string()), 0);
     EXPECT_GT(fs::file_size(mDir / "sheet.png"), 10000u);
     EXPECT_GT(fs::file_size(mDir / "strip.png"), 1000u);
+    EXPECT_GT(fs::file_size(mDir / "gallery.png"), 10000u);
 }
 
 }  // namespace

@@ -13,4 +13,8 @@ bool writeContactSheet(const std::string& path, double scale);
 // `scale`: for a close look at a few cards.
 bool writeCardStrip(const std::string& path, double scale, const std::vector<int>& indices);
 
+// The other pictures on the felt: banner, panel stretched like buttons and a toast, firework
+// flash, star, suit particles and the mascot's atlas.
+bool writeGallery(const std::string& path);
+
 }  // namespace assetgen

@@ -226,7 +226,9 @@ void drawShadow(cairo_t* cr) {
     cairo_restore(cr);
 }
 
-Surface drawAtlas() {
+}  // namespace
+
+Surface drawMascotAtlas() {
     Surface s = newSurface(kAtlasSize, kAtlasSize);
     Context ctx = newContext(s);
     cairo_t* cr = ctx.get();
@@ -254,6 +256,8 @@ Surface drawAtlas() {
     }
     return s;
 }
+
+namespace {
 
 std::string atlasText() {
     std::ostringstream out;
@@ -362,7 +366,7 @@ std::string skeletonJson() {
 }  // namespace
 
 bool writeMascot(const std::string& dir) {
-    Surface atlas = drawAtlas();
+    Surface atlas = drawMascotAtlas();
     return writePng(atlas, dir + "/orvint.png") && writeText(dir + "/orvint.atlas", atlasText()) &&
            writeText(dir + "/orvint.json", skeletonJson());
 }

@@ -2,6 +2,7 @@
 //   lumorra_assetgen <asset-dir>
 //   lumorra_assetgen --sheet <file.png> [--scale S] [--only I,J,...]
 //     contact sheet of the cards, or a strip of the listed ones (0 back, 53 pile marker)
+//   lumorra_assetgen --gallery <file.png>   the other pictures on the felt
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -21,7 +22,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: lumorra_assetgen <asset-dir>\n"
-                 "       lumorra_assetgen --sheet <file.png> [--scale S] [--only I,J,...]\n");
+                 "       lumorra_assetgen --sheet <file.png> [--scale S] [--only I,J,...]\n"
+                 "       lumorra_assetgen --gallery <file.png>\n");
     return 2;
 }
 
@@ -51,6 +53,7 @@ bool writeAll(const std::string& dir) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string first = argv[1];
+    if (first == "--gallery") return argc >= 3 && writeGallery(argv[2]) ? 0 : 1;
     if (first == "--sheet") {
         if (argc < 3) return usage();
         double scale = 1.0;
