@@ -1,0 +1,153 @@
+#include <cstdlib>
+#include <random>
+#include <set>
+
+#include "tests/spider/SpiderFixture.h"
+
+using namespace spidertest;
+
+namespace {
+
+struct Table {
+    std::vector<SpiderScene::Pile> cols, stock, goals;
+    std::vector<bool> open;
+    bool operator==(const Table&) const = default;
+};
+
+Table snapshot(SpiderScene* s) {
+    Table t{s->mVec7Cols, s->mVecViewHiden, s->mVecGoals, {}};
+    for (const auto& column : s->mVec7Cols) {
+        for (KVCard* card : column) t.open.push_back(card->IsOpen());
+    }
+    return t;
+}
+
+// What must hold whenever the table has settled, whatever was played.
+void expectConsistent(SpiderScene* s) {
+    std::set<KVCard*> seen;
+    for (int c = 0; c < 10; ++c) {
+        const auto& column = s->mVec7Cols[c];
+        bool faceUpSeen = false;
+        for (KVCard* card : column) {
+            ASSERT_TRUE(seen.insert(card).second) << "card in two piles";
+            const bool up = card->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN;
+            ASSERT_TRUE(up || card->getCARD_STATE() == KVCard::STATE_COLUMN_CLOSED);
+            ASSERT_EQ(card->getCOL(), c);
+            ASSERT_EQ(card->IsOpen(), up);
+            ASSERT_FALSE(faceUpSeen && !up) << "face-down card above a face-up one";
+            faceUpSeen = faceUpSeen || up;
+        }
+        if (column.empty()) continue;
+        ASSERT_EQ(column.back()->getCARD_STATE(), KVCard::STATE_COLUMN_OPEN) << c;
+        // Exactly the descending run at the top is undimmed.
+        size_t run = 1;
+        while (run < column.size()) {
+            KVCard* lower = column[column.size() - 1 - run];
+            KVCard* upper = column[column.size() - run];
+            if (lower->getCARD_STATE() != KVCard::STATE_COLUMN_OPEN ||
+                upper->getNumCard() != lower->getNumCard() - 1) {
+                break;
+            }
+            ++run;
+        }
+        for (size_t i = 0; i < column.size(); ++i) {
+            const bool inRun = i + run >= column.size();
+            const bool up = column[i]->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN;
+            ASSERT_EQ(column[i]->getEnableShadown(), up && !inRun)
+                << "column " << c << " card " << i;
+        }
+    }
+    for (int p = 0; p < 5; ++p) {
+        const auto& pile = s->mVecViewHiden[p];
+        ASSERT_TRUE(pile.empty() || pile.size() == 10u) << p;
+        for (KVCard* card : pile) {
+            ASSERT_TRUE(seen.insert(card).second);
+            ASSERT_EQ(card->getCARD_STATE(), KVCard::STATE_STOCK);
+            ASSERT_EQ(card->getCOL(), p);
+            ASSERT_FALSE(card->IsOpen());
+        }
+    }
+    for (int f = 0; f < 8; ++f) {
+        const auto& goal = s->mVecGoals[f];
+        ASSERT_TRUE(goal.empty() || goal.size() == 13u) << f;
+        for (KVCard* card : goal) {
+            ASSERT_TRUE(seen.insert(card).second);
+            ASSERT_EQ(card->getCARD_STATE(), KVCard::STATE_FOUNDATION);
+            ASSERT_EQ(card->getCOL(), f);
+        }
+    }
+    ASSERT_EQ(seen.size(), 104u);
+    for (size_t i = 1; i < s->mVec52Cards.size(); ++i) {
+        ASSERT_GE(s->mVec52Cards[i - 1]->getKVDefautlZOrder(),
+                  s->mVec52Cards[i]->getKVDefautlZOrder());
+    }
+}
+
+class SpiderRandomPlay : public SpiderFixture,
+                         public ::testing::WithParamInterface<const SpiderVariant*> {};
+
+TEST_P(SpiderRandomPlay, TableStaysConsistentAndUndoesBackToTheDeal) {
+    const SpiderVariant& v = *GetParam();
+    for (unsigned seed : {11u, 12u}) {
+        SCOPED_TRACE(seed);
+        start(v);
+        std::srand(seed);
+        scene->onStartRandomDeal();
+        host->advance(1.5);
+        const Table dealt = snapshot(scene);
+        std::mt19937 rng(seed);
+        auto chance = [&rng](int percent) { return int(rng() % 100) < percent; };
+
+        for (int step = 0; step < 300; ++step) {
+            if (chance(8) && !scene->mVecUndo.empty()) {
+                pressUndo();
+            } else if (chance(50) && scene->mHintToState == KVCard::STATE_COLUMN_OPEN &&
+                       scene->mHintCard) {
+                // Following the hint makes real progress, up to completed runs.
+                KVCard* card = scene->mHintCard;
+                host->tap(card == col(card->getCOL()).back() ? at(card) : grip(card));
+            } else if (chance(6) || scene->mHintToState == KVCard::STATE_STOCK) {
+                for (const auto& pile : scene->mVecViewHiden) {
+                    if (!pile.empty()) {
+                        host->tap(at(pile.back()));
+                        break;
+                    }
+                }
+            } else {
+                // A card of some column's movable run, tapped or dragged somewhere.
+                const int c = int(rng() % 10);
+                const auto& column = col(c);
+                if (column.empty()) continue;
+                size_t i = column.size() - 1;
+                while (i > 0 && !column[i - 1]->getEnableShadown() &&
+                       column[i - 1]->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN && chance(50)) {
+                    --i;
+                }
+                KVCard* card = column[i];
+                const engine::Vec2 from = i + 1 == column.size() ? at(card) : grip(card);
+                if (chance(70)) {
+                    host->tap(from);
+                } else {
+                    host->drag(from, dropPoint(int(rng() % 10)), 0.1);
+                }
+            }
+            host->advance(0.7);
+            expectConsistent(scene);
+            if (HasFatalFailure()) return;
+        }
+
+        for (int guard = 0; !scene->mVecUndo.empty() && guard < 400; ++guard) {
+            scene->onUndo();
+            host->advance(0.3);
+            expectConsistent(scene);
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_TRUE(snapshot(scene) == dealt);
+        TearDown();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, SpiderRandomPlay, ::testing::ValuesIn(kMembers),
+                         [](const auto& info) { return std::string(info.param->keySuffix + 1); });
+
+}  // namespace

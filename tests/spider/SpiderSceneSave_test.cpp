@@ -1,0 +1,151 @@
+#include "app/Common.h"
+#include "tests/spider/SpiderFixture.h"
+
+using namespace spidertest;
+
+namespace {
+
+class SpiderSave : public SpiderFixture {
+protected:
+    engine::SettingsStore& settings() { return engine::Director::getInstance().getSettings(); }
+};
+
+TEST_F(SpiderSave, FreshDealIsStoredInItsTextForms) {
+    start(spider::kFourSuits);
+    scene->doSaveData();
+    EXPECT_TRUE(settings().getBoolForKey("kKeyPlaying_spider4"));
+    EXPECT_EQ(settings().getStringForKey("kKeyGoals_spider4"), "#######");
+
+    const auto piles =
+        Common::splitString(settings().getStringForKey("kKeyViewHiden_spider4"), "#");
+    ASSERT_EQ(piles.size(), 5u);
+    for (const auto& pile : piles) EXPECT_EQ(Common::splitString(pile, ",").size(), 10u);
+
+    const auto columns = Common::splitString(settings().getStringForKey("kKey7Cols_spider4"), "#");
+    ASSERT_EQ(columns.size(), 10u);
+    const size_t sizes[] = {6, 6, 6, 6, 5, 5, 5, 5, 5, 5};
+    for (size_t c = 0; c < 10; ++c) {
+        const auto entries = Common::splitString(columns[c], ",");
+        ASSERT_EQ(entries.size(), sizes[c]);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const std::string flag = entries[i].substr(entries[i].find(':'));
+            EXPECT_EQ(flag, i + 1 == entries.size() ? ":1" : ":0") << entries[i];
+        }
+    }
+    EXPECT_EQ(settings().getIntegerForKey("kKeyScore_spider4", -1), 0);
+    EXPECT_EQ(settings().getIntegerForKey("kKeyMove_spider4", -1), 0);
+}
+
+TEST_F(SpiderSave, EveryMemberReadsBackWhatItSaved) {
+    for (const SpiderVariant* v : kMembers) {
+        SCOPED_TRACE(v->sceneName);
+        start(*v);
+        // A move and a deal from the stock, so the texts hold open runs and dealt cards.
+        for (int c = 0; c < 10; ++c) {
+            if (scene->checkInsert7CardsView(top(c), false) >= 0) {
+                tap(top(c));
+                break;
+            }
+        }
+        scene->processTouchCardViewShow();
+        host->advance(2.0);
+        const std::string goals = scene->goalsText(), stock = scene->stockText(),
+                          columns = scene->columnsText();
+        const int score = scene->getScore(), moves = scene->getMoves();
+        const int seconds = scene->getSeconds();
+        scene->doSaveData();
+
+        // A restart: a new scene of the same member reads the store.
+        auto again = makeScene(*v);
+        ASSERT_TRUE(again->init());
+        scene = again.get();
+        host->runScene(std::move(again));
+        EXPECT_EQ(scene->goalsText(), goals);
+        EXPECT_EQ(scene->stockText(), stock);
+        EXPECT_EQ(scene->columnsText(), columns);
+        EXPECT_EQ(scene->getScore(), score);
+        EXPECT_EQ(scene->getMoves(), moves);
+        EXPECT_EQ(scene->getSeconds(), seconds + 1);
+        EXPECT_TRUE(scene->mVecUndo.empty());
+        EXPECT_EQ(scene->mButtonUndo->getOpacity(), 150);
+        EXPECT_EQ(scene->mButtonHint->getOpacity(), 255);
+        TearDown();
+    }
+}
+
+TEST_F(SpiderSave, MembersAreStoredSideBySide) {
+    Stored s;
+    s.cols = {"40:0,41:1"};
+    start(spider::kOneSuit, s);
+    scene->doSaveData();
+    EXPECT_TRUE(settings().getBoolForKey("kKeyPlaying_spider"));
+    EXPECT_FALSE(settings().getBoolForKey("kKeyPlaying_spider3"));
+    EXPECT_FALSE(settings().getBoolForKey("kKeyPlaying_spider4"));
+
+    // The 2-suit member finds nothing of its own and deals; the 1-suit game is untouched.
+    auto other = makeScene(spider::kTwoSuits);
+    ASSERT_TRUE(other->init());
+    SpiderScene* two = other.get();
+    host->runScene(std::move(other));
+    scene = two;
+    host->advance(1.5);
+    EXPECT_EQ(scene->mVecViewHiden[4].size(), 10u);
+    scene->doSaveData();
+    EXPECT_EQ(settings().getStringForKey("kKey7Cols_spider"), "40:0,41:1#########");
+}
+
+TEST_F(SpiderSave, ColumnsAreLaidOutAsStored) {
+    Stored s;
+    s.cols = {"40:0,41:1", "42:0,43:0,44:1,45:1", "46", "47:1,48:0"};
+    s.seconds = 59;
+    start(spider::kOneSuit, s);
+    EXPECT_FALSE(col(0)[0]->IsOpen());
+    EXPECT_EQ(col(0)[0]->getPosition(), engine::Vec2(36, 900));
+    EXPECT_TRUE(col(0)[1]->IsOpen());
+    EXPECT_EQ(col(0)[1]->getPosition(), engine::Vec2(36, 882.5f));
+    EXPECT_EQ(col(0)[1]->getLocalZOrder(), 11);
+    const float ys[] = {900, 882.5f, 865, 830};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(col(1)[i]->getKVDefautlPos().y, ys[i]);
+    // An entry that lost its flag is a face-down card.
+    ASSERT_EQ(col(2).size(), 1u);
+    EXPECT_EQ(col(2)[0]->getCARD_STATE(), KVCard::STATE_COLUMN_CLOSED);
+    EXPECT_EQ(col(3)[1]->getKVDefautlPos().y, 900 - 17.5f);
+    EXPECT_EQ(scene->getSeconds(), 60);
+    host->advance(1.0);
+    EXPECT_EQ(scene->getSeconds(), 61);
+}
+
+TEST_F(SpiderSave, DamagedTextsAreSkippedPieceByPiece) {
+    Stored s;
+    s.cols = {"0:1,99:1,13:1,13:1,13:1,x:1,,12:1"};  // 4-suit: two kings of spades only
+    s.stock = {"1,2,3"};
+    start(spider::kFourSuits, s);
+    EXPECT_EQ(indices(col(0)), (std::vector<int>{13, 13, 12}));
+    EXPECT_EQ(scene->mVecViewHiden[0].size(), 3u);
+
+    // A part with the wrong number of "#" pieces is ignored; the rest is read.
+    settings().setStringForKey("kKeyGoals_spider4", fullGoal(1) + "#");
+    settings().setStringForKey("kKeyViewHiden_spider4", "1,2,3#4#5#6#7");
+    settings().setStringForKey("kKey7Cols_spider4", "20:1#21:1");
+    scene->doLoadData();
+    for (const auto& goal : scene->mVecGoals) EXPECT_TRUE(goal.empty());
+    EXPECT_EQ(indices(scene->mVecViewHiden[0]), (std::vector<int>{1, 2, 3}));
+    for (int c = 0; c < 10; ++c) EXPECT_TRUE(col(c).empty());
+    // Cards no text placed wait above the table.
+    for (KVCard* card : scene->mVecCardPool) {
+        EXPECT_EQ(card->getCARD_STATE(), KVCard::STATE_NONE);
+        EXPECT_EQ(card->getPosition(), engine::Vec2(360, 1380));
+    }
+    EXPECT_EQ(scene->mVecCardPool.size(), 104u - 7);
+}
+
+TEST_F(SpiderSave, NoGameInProgressDealsANewOne) {
+    makeHost();
+    settings().setBoolForKey("kKeyPlaying_spider3", false);
+    settings().setStringForKey("kKey7Cols_spider3", "40:1#########");
+    start(spider::kTwoSuits);
+    EXPECT_EQ(col(0).size(), 6u);
+    EXPECT_TRUE(scene->mPlaying);
+}
+
+}  // namespace
