@@ -44,7 +44,7 @@ void cornerIndex(cairo_t* cr, int rank, int suit) {
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     // "10" is squeezed so both digits fit the corner column.
-    const double maxWidth = 21;
+    const double maxWidth = 19.5;
     const double sx = e.width > maxWidth ? maxWidth / e.width : 1.0;
     cairo_translate(cr, cx, 0);
     cairo_scale(cr, sx, 1);
@@ -55,7 +55,9 @@ void cornerIndex(cairo_t* cr, int rank, int suit) {
 }
 
 void pips(cairo_t* cr, int rank, int suit) {
-    constexpr double L = 37, C = 54, R = 71;
+    // Nine and ten need more room between their columns for the centre pips.
+    const double spread = rank >= 9 ? 18.5 : 17;
+    const double C = 54, L = C - spread, R = C + spread;
     constexpr double top = 26, bottom = 124, mid = 75;
     const double q = (bottom - top) / 3;  // four-row grid
     struct Pip {
@@ -102,7 +104,7 @@ void pips(cairo_t* cr, int rank, int suit) {
         default:
             break;
     }
-    const double size = rank >= 9 ? 19 : 21;
+    const double size = rank >= 9 ? 18 : 21;
     for (const Pip& p : at) drawSuit(cr, suit, p.x, p.y, size, p.y > mid + 0.5);
 }
 
