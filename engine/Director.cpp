@@ -54,8 +54,10 @@ struct Director::Impl {
 };
 
 Director& Director::getInstance() {
-    static Director instance;
-    return instance;
+    // Never destroyed: at exit the other singletons the scene's nodes may use are gone in an
+    // unknown order. Hosts reset() the director when they shut down cleanly.
+    static Director* instance = new Director;
+    return *instance;
 }
 
 Director::Director() : mImpl(std::make_unique<Impl>()) { gDirectorAlive = true; }

@@ -9,14 +9,15 @@ namespace engine {
 
 namespace {
 
+// Never destroyed: objects torn down at exit (in any order) may still log.
 std::mutex& logMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 
 LogSink& sink() {
-    static LogSink s;
-    return s;
+    static auto* s = new LogSink;
+    return *s;
 }
 
 void emit(const std::string& line) {
@@ -60,8 +61,8 @@ void setLogSink(LogSink s) {
 
 namespace {
 std::unordered_set<std::string>& seenMessages() {
-    static std::unordered_set<std::string> seen;
-    return seen;
+    static auto* seen = new std::unordered_set<std::string>;
+    return *seen;
 }
 }  // namespace
 
