@@ -76,7 +76,7 @@ void Sequence::stop() {
 
 double Sequence::idleTime() const {
     if (mDone || mCurrent >= mSteps.size()) return 0;
-    if (!mCurrentStarted) return 0;
+    // A step not started yet reports as if fresh (a wait: its whole duration).
     return mSteps[mCurrent]->idleTime();
 }
 
