@@ -42,13 +42,14 @@ bool KVCard::init() {
     // Celebrations tint the whole card; the tint has to reach both pictures.
     setCascadeColorEnabled(true);
 
-    mBack = addChild(engine::Sprite::create("cards_new/poker0.png"));
-    if (mBack) {
+    // Both pictures sit at the card's origin, the face added last so it draws above the back.
+    if (auto back = engine::Sprite::create("cards_new/poker0.png")) {
+        mBack = addChild(std::move(back));
         mBack->setPosition(0, 0);
         mBack->setVisible(true);
     }
-    mFace = addChild(engine::Sprite::create());
-    if (mFace) {
+    if (auto face = engine::Sprite::create()) {
+        mFace = addChild(std::move(face));
         mFace->setPosition(0, 0);
         mFace->setVisible(false);
     }
@@ -59,26 +60,18 @@ bool KVCard::init() {
 // ---------------------------------------------------------------------------------------------
 // Identity
 
-void KVCard::setIndex(int index) {
-    if (index < 1 || index > 52 || !mFace) return;
-    char file[40];
-    std::snprintf(file, sizeof file, "cards_new/poker%d.png", index);
-    mFace->initWithFile(file);
-    mFace->setVisible(true);
-    if (mBack) mBack->setVisible(false);
-    mOpen = true;
-    mIndex = index;
-    setServerIndex(index);
-}
+void KVCard::setIndex(int index) { applyIndex(index, true); }
 
-void KVCard::setIndexHidden(int index) {
+void KVCard::setIndexHidden(int index) { applyIndex(index, false); }
+
+void KVCard::applyIndex(int index, bool open) {
     if (index < 1 || index > 52 || !mFace) return;
     char file[40];
     std::snprintf(file, sizeof file, "cards_new/poker%d.png", index);
     mFace->initWithFile(file);
-    mFace->setVisible(false);
-    if (mBack) mBack->setVisible(true);
-    mOpen = false;
+    mFace->setVisible(open);
+    if (mBack) mBack->setVisible(!open);
+    mOpen = open;
     mIndex = index;
     setServerIndex(index);
 }

@@ -78,6 +78,8 @@ public:
     engine::Sprite* getBackPicture() const { return mBack; }
 
 private:
+    // The picture and identity for `index`, showing the face when `open`.
+    void applyIndex(int index, bool open);
     // Ends a flip still running on the pictures and shows both flat again.
     void stopFlip();
     // Lifts the card to the flight z-order, flies it after `delay` and lands it at `z`.
