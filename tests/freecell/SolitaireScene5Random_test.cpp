@@ -55,6 +55,22 @@ protected:
         }
     }
 
+    // Plays the suggested move the way a player would: free-cell cards by a tap, column
+    // cards by a drag to the suggested place.
+    void followHint() {
+        KVCard* x = scene->mHintCard;
+        if (!x || scene->mHintToState < 0) return;
+        if (x->getCARD_STATE() == KVCard::STATE_WASTE) {
+            host->tap(at(x));
+            return;
+        }
+        const int t = scene->mHintToIndex;
+        const engine::Vec2 to = scene->mHintToState == KVCard::STATE_FOUNDATION ? goalPoint(t)
+                                : scene->mHintToState == KVCard::STATE_WASTE    ? cellPoint(t)
+                                                                                : dropPoint(t);
+        host->drag(at(x), to, 0.1);
+    }
+
     KVCard* randomMovable(std::mt19937& rng) {
         std::vector<KVCard*> movable;
         for (auto& column : scene->mVec7Cols)
@@ -75,21 +91,25 @@ TEST_P(RandomPlay, KeepsThePilesConsistentAndUndoesBackToTheDeal) {
     const std::string dealt = tableText();
     std::mt19937 rng(GetParam());
     int step = 0;
-    for (; step < 120 && scene->mPlaying; ++step) {
-        const unsigned kind = rng() % 10;
-        if (kind < 4) {
+    for (; step < 200 && scene->mPlaying; ++step) {
+        const unsigned kind = rng() % 20;
+        if (kind < 6) {
             if (KVCard* x = randomMovable(rng)) host->tap(at(x));
-        } else if (kind < 7) {
+        } else if (kind < 10) {
             KVCard* x = randomMovable(rng);
             const unsigned where = rng() % 10;
             const engine::Vec2 to = where < 8   ? dropPoint(where)
                                     : where < 9 ? goalPoint(rng() % 4)
                                                 : cellPoint(rng() % 4);
             if (x) host->drag(at(x), to, 0.1);
-        } else if (kind < 8) {
+        } else if (kind < 12) {
             if (!cells().empty()) host->tap(at(cells()[rng() % cells().size()]));
-        } else if (kind < 9) {
+        } else if (kind < 13) {
             host->tap(goalPoint(rng() % 4));
+        } else if (kind < 18) {
+            followHint();
+        } else if (kind < 19) {
+            host->tap({550, 50});
         } else {
             host->tap({650, 50});
         }
@@ -107,6 +127,6 @@ TEST_P(RandomPlay, KeepsThePilesConsistentAndUndoesBackToTheDeal) {
     EXPECT_EQ(tableText(), dealt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay, ::testing::Values(11u, 12u, 13u, 14u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay, ::testing::Values(11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u));
 
 }  // namespace
