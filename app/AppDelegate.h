@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/BaseSceneHolder.h"
 #include "engine/Application.h"
-
-class PXBaseScene;
 
 // The application object: starts the game, and passes the background and foreground events
 // on to the scene that is showing.
-class AppDelegate : public engine::Application {
+class AppDelegate : public engine::Application, public BaseSceneHolder {
 public:
     // What the drawing surface is asked for before the view exists.
     struct GLContextAttrs {
@@ -24,7 +23,7 @@ public:
     void applicationWillEnterForeground() override;
 
     // The scene that is showing (owned by the engine); only a registration.
-    void setBaseScene(PXBaseScene* scene) { mBaseScene = scene; }
+    void setBaseScene(PXBaseScene* scene) override { mBaseScene = scene; }
     PXBaseScene* getBaseScene() const { return mBaseScene; }
     const GLContextAttrs& getGLContextAttrs() const { return mGLContextAttrs; }
 

@@ -114,6 +114,11 @@ void Common::autoScaleNode(engine::Node* node) {
     }
 }
 
+void Common::setApplication(AppDelegate* app) {
+    mApplication = app;
+    mSceneHolder = app;
+}
+
 void Common::setBaseScene(PXBaseScene* scene) {
-    if (mApplication != nullptr) mApplication->setBaseScene(scene);
+    if (mSceneHolder != nullptr) mSceneHolder->setBaseScene(scene);
 }

@@ -11,6 +11,7 @@ class Node;
 class Animate;
 }  // namespace engine
 class AppDelegate;
+class BaseSceneHolder;
 class PXBaseScene;
 
 // Process-wide utilities: the game's random numbers, text splitting for the saved games,
@@ -24,7 +25,8 @@ public:
     // lo..hi avoiding skipA and skipB, except in `percent` of the draws.
     int KVrandom(int lo, int hi, int skipA, int skipB, int percent);
 
-    static std::vector<std::string> splitString(const std::string& text, const std::string& separator);
+    static std::vector<std::string> splitString(const std::string& text,
+                                                const std::string& separator);
     static std::string cutString(const std::string& text, int n);
 
     std::unique_ptr<engine::Animate> createAnimationFramCache(const std::string& prefix, int first,
@@ -36,7 +38,7 @@ public:
     // proportions on every screen shape. Apply once after every uniform scale change.
     void autoScaleNode(engine::Node* node);
 
-    void setApplication(AppDelegate* app) { mApplication = app; }
+    void setApplication(AppDelegate* app);
     AppDelegate* getApplication() const { return mApplication; }
     void setBaseScene(PXBaseScene* scene);
 
@@ -44,4 +46,5 @@ private:
     friend class Singleton<Common>;
     Common();  // seeds the process-wide generator
     AppDelegate* mApplication = nullptr;
+    BaseSceneHolder* mSceneHolder = nullptr;  // the same object, as Common uses it
 };
