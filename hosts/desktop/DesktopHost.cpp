@@ -229,12 +229,14 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
         std::fprintf(stderr, "lumorra: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
+    startup::mark("video ready");
     if (!options.mute) {
         if (auto audio = engine::SdlAudioPlayer::open()) director.setAudio(std::move(audio));
     }
     if (options.size) {
         director.setOpenGLView(std::make_unique<engine::View>("Lumorra", *options.size));
     }
+    startup::mark("audio ready");
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching() || !director.getOpenGLView()) {
         std::fprintf(stderr, "lumorra: the game could not start\n");
@@ -242,6 +244,7 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
         SDL_Quit();
         return 1;
     }
+    startup::mark("game launched");
     const engine::View* view = director.getOpenGLView();
     std::string error;
     auto window =
@@ -253,6 +256,7 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
         SDL_Quit();
         return 1;
     }
+    startup::mark("window open");
     if (director.isKeepScreenOn()) {
         SDL_DisableScreenSaver();
     } else {

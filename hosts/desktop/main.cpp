@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     auto store = engine::SqliteSettingsStore::open(storePath, error);
     if (!store) return fail(1, "cannot open the settings store " + storePath + ": " + error);
 
+    startup::mark("store open");
     Sound::getInstance().setSoundOff(options->mute);
     AppDelegate app;
     if (options->headless) {

@@ -132,7 +132,8 @@ TEST_F(SceneRender, TintDarkensAndOpacityCascades) {
         uint8_t parentOpacity;
         bool cascade;
         uint8_t ownOpacity;
-        int expected;  // red channel over black
+        int expected;        // red channel over black
+        float rotation = 0;  // turned quads take the triangle path, upright ones a blit
     };
     const Case cases[] = {
         {"plain", Color3B::white(), 255, true, 255, 255},
@@ -141,8 +142,10 @@ TEST_F(SceneRender, TintDarkensAndOpacityCascades) {
         {"both halves multiply", Color3B::white(), 128, true, 128, 64},
         {"no cascade, parent's opacity ignored", Color3B::white(), 128, false, 255, 255},
         {"tint and opacity together", Color3B(191, 191, 191), 128, true, 255, 96},
+        {"turned, tinted, cascaded", Color3B(191, 191, 191), 128, true, 255, 96, 45},
+        {"turned, plain", Color3B::white(), 255, true, 255, 255, 30},
     };
-    int x = 10;
+    int x = 12;
     std::vector<std::pair<const Case*, Vec2>> placed;
     for (const Case& c : cases) {
         auto parent = Node::create();
@@ -153,10 +156,11 @@ TEST_F(SceneRender, TintDarkensAndOpacityCascades) {
         sprite->setPosition(float(x), 100);
         sprite->setColor(c.tint);
         sprite->setOpacity(c.ownOpacity);
+        sprite->setRotation(c.rotation);
         parent->addChild(std::move(sprite));
         mScene->addChild(std::move(parent));
         placed.emplace_back(&c, Vec2(float(x), 100));
-        x += 30;
+        x += 22;
     }
     Canvas canvas;
     draw(canvas);

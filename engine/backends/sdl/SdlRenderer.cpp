@@ -1,5 +1,8 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
@@ -39,11 +42,11 @@ void SdlRenderer::dropTextures() {
     mTextures.clear();
 }
 
-SDL_Texture* SdlRenderer::upload(const Texture& texture) {
+const SdlRenderer::Uploaded* SdlRenderer::upload(const Texture& texture) {
     auto found = mTextures.find(texture.getId());
     if (found != mTextures.end()) {
         found->second.lastFrame = mFrame;
-        return found->second.texture;
+        return &found->second;
     }
     const Image& image = texture.getImage();
     if (image.empty()) return nullptr;
@@ -55,14 +58,62 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture) {
     }
     SDL_UpdateTexture(sdl, nullptr, image.rgba.data(), image.width * 4);
     SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
-    mTextures[texture.getId()] = Uploaded{sdl, mFrame};
-    return sdl;
+    bool opaque = true;
+    for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+    return &(mTextures[texture.getId()] = Uploaded{sdl, mFrame, opaque});
+}
+
+// Most quads (the table, cards at rest, buttons, labels) are upright rectangles. Those go
+// through SDL_RenderCopyF, which SDL's software renderer blits far faster than triangles;
+// opaque ones are copied without blending at all.
+bool SdlRenderer::copyAxisAligned(const DrawQuad& quad, const Uploaded& texture, float sx, float sy,
+                                  float top) {
+    constexpr float kEps = 1e-3f;
+    const Vec2* c = quad.corners;
+    if (std::fabs(c[0].y - c[1].y) > kEps || std::fabs(c[2].y - c[3].y) > kEps ||
+        std::fabs(c[0].x - c[3].x) > kEps || std::fabs(c[1].x - c[2].x) > kEps) {
+        return false;
+    }
+    // SDL_RenderCopyF takes whole texture pixels. Edges are rounded one by one, so pieces
+    // that share an edge (nine-slice panels) still meet exactly.
+    const Rect& uv = quad.uv;
+    const int u0 = int(std::lround(uv.getMinX())), u1 = int(std::lround(uv.getMaxX()));
+    const int v0 = int(std::lround(uv.getMinY())), v1 = int(std::lround(uv.getMaxY()));
+    if (u1 <= u0 || v1 <= v0) return false;
+    const float left = c[0].x * sx, right = c[1].x * sx;
+    const float bottom = (top - c[0].y) * sy, upper = (top - c[3].y) * sy;
+    const SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
+    const SDL_FRect dst{std::min(left, right), std::min(upper, bottom), std::fabs(right - left),
+                        std::fabs(bottom - upper)};
+    int flip = SDL_FLIP_NONE;
+    if (right < left) flip |= SDL_FLIP_HORIZONTAL;
+    if (upper > bottom) flip |= SDL_FLIP_VERTICAL;
+
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (quad.additive) {
+        mode = SDL_BLENDMODE_ADD;
+    } else if (texture.opaque && quad.color.a == 255) {
+        mode = SDL_BLENDMODE_NONE;
+    }
+    SDL_SetTextureBlendMode(texture.texture, mode);
+    SDL_SetTextureColorMod(texture.texture, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(texture.texture, quad.color.a);
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(mRenderer, texture.texture, &src, &dst);
+    } else {
+        SDL_RenderCopyExF(mRenderer, texture.texture, &src, &dst, 0, nullptr,
+                          SDL_RendererFlip(flip));
+    }
+    return true;
 }
 
 void SdlRenderer::flushBatch(SDL_Texture* texture, bool additive) {
     if (mIndices.empty()) return;
     SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (texture) {
+        // Triangles take their colour from the vertices alone.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureBlendMode(texture, mode);
     } else {
         SDL_SetRenderDrawBlendMode(mRenderer, mode);
@@ -94,15 +145,20 @@ void SdlRenderer::render(const DrawList& list, Size designSize) {
     SDL_Texture* batchTexture = nullptr;
     bool batchAdditive = false;
     for (const DrawQuad& quad : list.quads()) {
+        if (quad.color.a == 0) continue;
         SDL_Texture* texture = nullptr;
         float invW = 0, invH = 0;
         if (quad.texture) {
-            texture = upload(*quad.texture);
-            if (!texture) continue;
+            const Uploaded* uploaded = upload(*quad.texture);
+            if (!uploaded) continue;
+            texture = uploaded->texture;
             invW = 1.0f / float(quad.texture->getPixelsWide());
             invH = 1.0f / float(quad.texture->getPixelsHigh());
+            if (mVertices.empty() || texture != batchTexture || quad.additive != batchAdditive) {
+                flushBatch(batchTexture, batchAdditive);
+                if (copyAxisAligned(quad, *uploaded, sx, sy, top)) continue;
+            }
         }
-        if (quad.color.a == 0) continue;
         if (texture != batchTexture || quad.additive != batchAdditive) {
             flushBatch(batchTexture, batchAdditive);
             batchTexture = texture;

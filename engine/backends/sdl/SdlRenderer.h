@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Backends.h"
+#include "engine/DrawList.h"
 
 namespace engine {
 
@@ -38,9 +39,12 @@ private:
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         uint64_t lastFrame = 0;
+        bool opaque = false;  // every pixel fully opaque
     };
-    SDL_Texture* upload(const Texture& texture);
+    const Uploaded* upload(const Texture& texture);
     void flushBatch(SDL_Texture* texture, bool additive);
+    bool copyAxisAligned(const DrawQuad& quad, const Uploaded& texture, float sx, float sy,
+                         float top);
     void evictUnused();
 
     SDL_Renderer* mRenderer = nullptr;

@@ -1,9 +1,35 @@
 #include "engine/backends/sdl/SdlWindow.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace engine {
+
+namespace {
+
+// A desktop session on a machine with a GPU render node gets SDL's GPU renderer. Elsewhere
+// (Xvfb, remote X, machines without a GPU) OpenGL would be Mesa's software rasteriser, which
+// takes a few hundred milliseconds to start and draws this game's few quads no faster than
+// SDL's own software renderer, which starts at once. SDL_RENDER_DRIVER overrides the choice.
+bool gpuSession() {
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    if (!session || (std::string(session) != "x11" && std::string(session) != "wayland")) {
+        return false;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string& error) {
+    const bool software = !std::getenv("SDL_RENDER_DRIVER") && !gpuSession();
+    // Without this the software renderer would present through an OpenGL texture.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     window->mWindow =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
@@ -12,8 +38,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    // A GPU renderer when there is one; the software one otherwise (plain X servers, Xvfb).
-    window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (!software) {
+        window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, SDL_RENDERER_ACCELERATED);
+    }
     if (!window->mRenderer) {
         window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, SDL_RENDERER_SOFTWARE);
     }
