@@ -107,7 +107,8 @@ protected:
     void startTimer();
     void stopTimer();
     // Frame part of the reset: counters to zero, time 00:00, timer off, buttons at 150,
-    // mPlaying false, banner hidden, mActionHolder stopped and mHintGhost hidden.
+    // mPlaying false, banner hidden, mActionHolder stopped, mHintGhost hidden and the
+    // celebration's tint taken off the cards.
     void resetFrame();
     // The banner after the figure's flight, and a burst on every `every`-th card.
     void showBannerAndBursts(int every);

@@ -61,6 +61,9 @@ void KVGameScene::resetFrame() {
         mWinPicture->stopAllActions();
         mWinPicture->setVisible(false);
     }
+    // A deal may interrupt the circle while it fades its grey tint out; the cards must not
+    // keep that tint into the new game.
+    for (KVCard* card : mVec52Cards) card->setColor(engine::Color3B::white());
     mSeconds = -1;
     updateTime(0);
     updateScore(0);

@@ -196,6 +196,15 @@ TEST_F(CelebrationTest, ANewDealStopsTheCelebrationLoop) {
     EXPECT_FALSE(t->scene->mWinPicture->isVisible());
 }
 
+TEST_F(CelebrationTest, ADealDuringTheCircleTakesItsTintOff) {
+    t->scene->runEffectWin1();
+    t->host->advance(1.0);
+    ASSERT_NE(cards[0]->getColor(), engine::Color3B::white());
+    t->scene->onStartRandomDeal();
+    t->host->advance(2.0);
+    for (KVCard* card : cards) EXPECT_EQ(card->getColor(), engine::Color3B::white());
+}
+
 TEST_F(CelebrationTest, GoalBurstsGoOnTheTableAboveTheCards) {
     t->scene->runEffectGoals({100, 200}, 3);
     ASSERT_EQ(burstCount(t->scene->mTableRoot), 1u);
