@@ -138,6 +138,18 @@ TEST_F(MovesTest, DropsLeftOrRightOfTheTableOnlyPassOverAMarker) {
     EXPECT_EQ(scene->getMoves(), 0);
 }
 
+TEST_F(MovesTest, DropHeightDecidesBetweenColumnAndFoundation) {
+    // Drop points are scene coordinates: below 940 a drop goes by column, above it only a
+    // foundation marker takes a card.
+    for (float y : {935.0f, 945.0f}) {
+        SCOPED_TRACE(y);
+        start(dropBoard());
+        KVCard* six = byIndex(card(6, H));
+        dragFrom(at(six), {scene->columnPos(0, 0).x, y});
+        EXPECT_EQ(six->getCOL(), y < 940 ? 0 : 3);
+    }
+}
+
 TEST_F(MovesTest, AShortDragIsATap) {
     Stored s;
     s.cols[0] = std::to_string(card(9, S)) + ":1";
