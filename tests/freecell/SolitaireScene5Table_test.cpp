@@ -184,11 +184,17 @@ TEST_F(Table, NewDealEndsACelebration) {
     scene->runEffectWin();
     host->advance(3);
     ASSERT_TRUE(scene->mWinPicture->isVisible());
+    scene->runEffectWin1();  // the circle tints the cards grey and back over 2.5 s
+    host->advance(0.5);
     scene->onStartRandomDeal();
     EXPECT_FALSE(scene->mWinPicture->isVisible());
     host->advance(5);
     EXPECT_FALSE(scene->mWinPicture->isVisible());
     EXPECT_TRUE(scene->mPlaying);
+    for (KVCard* c : scene->mVec52Cards) {
+        EXPECT_EQ(c->getColor(), engine::Color3B::white()) << "card " << c->getIndex();
+        EXPECT_EQ(c->getPosition(), c->getKVDefautlPos()) << "card " << c->getIndex();
+    }
 }
 
 }  // namespace
