@@ -48,7 +48,8 @@ Node* Node::addChild(std::unique_ptr<Node> child, int localZOrder) {
     if (!child || child.get() == this) return nullptr;
     Node* raw = child.get();
     if (raw->mParent) {
-        // A node has one parent; a second addChild of the same node is a caller error.
+        // A node has one parent, which owns it; a second owner must not delete it.
+        (void)child.release();
         return raw;
     }
     raw->mParent = this;
