@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Label.h"
@@ -40,6 +41,7 @@ protected:
             }
         }
         ASSERT_EQ(IMG_SavePNG(s, (fs::path(mDir) / "panel.png").c_str()), 0);
+        ASSERT_EQ(IMG_SavePNG(s, (fs::path(mDir) / "pressed.png").c_str()), 0);
         SDL_FreeSurface(s);
         std::ofstream(fs::path(mDir) / "broken.png") << "not a png";
         HeadlessHost::Options o;
@@ -163,4 +165,26 @@ TEST_F(PicturesTest, MissingFontGivesAnEmptyLabelAndOneLogLine) {
         if (line.find("missing.ttf") != std::string::npos) ++mentions;
     }
     EXPECT_EQ(mentions, 1u);
+}
+
+TEST_F(PicturesTest, NineSliceButtonStretchesShowsItsPressedPictureAndFadesAsAWhole) {
+    Button* b = mScene->addChild(Button::create("panel.png", "pressed.png"));
+    b->setScale9Enabled(true);
+    b->setCascadeOpacityEnabled(true);
+    b->setContentSize(Size(200, 80));
+    b->setPosition(360, 640);
+    b->setOpacity(150);
+    DrawList list = draw();
+    ASSERT_EQ(list.size(), 9u);
+    EXPECT_EQ(list.quads()[0].texture->getSource(), "panel.png");
+    EXPECT_EQ(list.quads()[0].corners[0], Vec2(260, 600));
+    EXPECT_EQ(list.quads()[8].corners[2], Vec2(460, 680));
+    for (const DrawQuad& q : list.quads()) EXPECT_EQ(q.color.a, 150);
+
+    Director::getInstance().touchBegan(Vec2(300, 630));
+    list = draw();
+    ASSERT_EQ(list.size(), 9u);
+    EXPECT_EQ(list.quads()[0].texture->getSource(), "pressed.png");
+    Director::getInstance().touchEnded(Vec2(300, 630));
+    EXPECT_EQ(draw().quads()[0].texture->getSource(), "panel.png");
 }
