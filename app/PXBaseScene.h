@@ -13,13 +13,18 @@
 // looping decorations (fireworks, stars, suit bursts) that the menu and the tables use.
 class PXBaseScene : public engine::Scene {
 public:
+    static constexpr float kMenuButtonFontSize = 56.0f;
+    // The table's five buttons stand 100 to 195 units apart; at 40 even a condensed face
+    // makes "Random Deal" and "Winning Deal" cover each other, so the table style is smaller.
+    static constexpr float kTableButtonFontSize = 32.0f;
+
     // Called when the application goes to the background / comes back.
     virtual void didEnterBackground() {}
     virtual void willEnterForeground() {}
 
     // A labelled nine-slice button that calls `callback` when tapped; `big` is the menu style
-    // (font 56, margin 15), otherwise the table style (font 40, margin 10). The caller adds
-    // it to a parent and positions it.
+    // (margin 15), otherwise the table style (margin 10). The caller adds it to a parent and
+    // positions it.
     std::unique_ptr<engine::Button> createMenuWithCallback(const std::string& text,
                                                           std::function<void()> callback,
                                                           bool big);

@@ -52,7 +52,7 @@ TEST_F(ButtonTest, SizeIsTheLabelPlusTheMargin) {
         build({720, 1280}, big);
         engine::Label* text = label();
         ASSERT_NE(text, nullptr);
-        EXPECT_FLOAT_EQ(text->getFontSize(), big ? 56.0f : 40.0f);
+        EXPECT_FLOAT_EQ(text->getFontSize(), big ? 56.0f : 32.0f);
         const float margin = big ? 30.0f : 20.0f;
         const engine::Size size = mButton->getContentSize();
         EXPECT_FLOAT_EQ(size.width, text->getContentSize().width + margin);

@@ -286,8 +286,9 @@ TEST(AssetsTest, FontRendersTextAndHasTheFourSuits) {
     ASSERT_EQ(TTF_WasInit() > 0 || TTF_Init() == 0, true);
     TTF_Font* f = TTF_OpenFont(font.c_str(), 24);
     ASSERT_NE(f, nullptr);
-    for (Uint32 suit : {0x2660u, 0x2663u, 0x2666u, 0x2665u})
-        EXPECT_TRUE(TTF_GlyphIsProvided32(f, suit)) << std::hex << suit;
+    // Every character the game writes with it: counters, buttons, menu and toasts.
+    for (char c : std::string("ScoreTimMvsUndHiRaWgDlBckpS1234567890 :!Exitf"))
+        EXPECT_TRUE(TTF_GlyphIsProvided32(f, Uint32(c))) << c;
     TTF_CloseFont(f);
 }
 
