@@ -1,0 +1,207 @@
+// Runs the built `lumorra` command as a user would and checks what it prints, its exit
+// status and the settings database it leaves.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+    std::vector<json> dumps;
+};
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class Command : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mDir = fs::temp_directory_path() /
+               ("lumorra_cmd_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mDir);
+        fs::create_directories(mDir);
+    }
+    void TearDown() override { fs::remove_all(mDir); }
+
+    // `env` goes before the command (for example "DISPLAY= "); the script, if any, is passed
+    // through a file.
+    Result run(const std::string& args, const std::string& script = "",
+               const std::string& env = "") {
+        std::string command = env + quote(LUMORRA_EXE) + " " + args;
+        if (!script.empty()) {
+            std::ofstream(mDir / "script.txt") << script;
+            command += " --script " + quote((mDir / "script.txt").string());
+        }
+        command += " >" + quote((mDir / "out.txt").string()) + " 2>" +
+                   quote((mDir / "err.txt").string()) + " </dev/null";
+        const int raw = std::system(command.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(mDir / "out.txt");
+        r.err = slurp(mDir / "err.txt");
+        std::istringstream lines(r.out);
+        std::string line;
+        while (std::getline(lines, line)) r.dumps.push_back(json::parse(line, nullptr, false));
+        return r;
+    }
+
+    std::string store(const std::string& name = "settings.sqlite3") const {
+        return (mDir / name).string();
+    }
+
+    // Reads one stored value as text; empty when the key is not there.
+    static std::string stored(const std::string& file, const std::string& key) {
+        sqlite3* db = nullptr;
+        std::string value;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &st,
+                                   nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(st) == SQLITE_ROW) {
+                    value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                }
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return value;
+    }
+
+    fs::path mDir;
+};
+
+// The "Basic Mode" button's centre, (360, 835) in design units, in pixels of the default
+// 411 x 846 frame.
+const char* kTapBasicMode = "tap 205.7 294.0\n";
+
+}  // namespace
+
+TEST_F(Command, ScriptedSessionDumpsTheScenesAndQuitSavesTheGame) {
+    const Result r = run("--headless --seed 5 --store " + quote(store()),
+                         std::string("dump\n") + kTapBasicMode + "wait 1\ndump\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u) << r.out;
+
+    const json& menu = r.dumps[0];
+    EXPECT_EQ(menu["scene"], "MainMenu");
+    ASSERT_EQ(menu["buttons"].size(), 6u);
+    EXPECT_EQ(menu["buttons"][0]["text"], "Basic Mode");
+    EXPECT_EQ(menu["sounds"], json::array());
+
+    const json& game = r.dumps[1];
+    EXPECT_EQ(game["scene"], "SolitaireScene");
+    EXPECT_EQ(game["sounds"], json({3})) << "the button's sound";
+    for (const char* field : {"score", "moves", "seconds", "playing", "undoOpacity", "hintOpacity",
+                              "hint", "toasts", "piles"}) {
+        EXPECT_TRUE(game.contains(field)) << field;
+    }
+    EXPECT_TRUE(game["piles"].contains("7Cols"));
+
+    // quit is closing the window: the game in progress went to the store first.
+    EXPECT_EQ(stored(store(), "kKeyPlaying"), "1");
+    EXPECT_FALSE(stored(store(), "kKey7Cols").empty());
+}
+
+TEST_F(Command, SameSeedSameSessionDifferentSeedDifferentDeal) {
+    const std::string script = std::string(kTapBasicMode) + "wait 0.5\ndump\nscreenshot " +
+                               (mDir / "shot.png").string() + "\n";
+    auto session = [&](const std::string& seed, const std::string& name) {
+        Result r =
+            run("--headless --mute --seed " + seed + " --store " + quote(store(name)), script);
+        EXPECT_EQ(r.status, 0) << r.err;
+        fs::rename(mDir / "shot.png", mDir / (name + ".png"));
+        return r;
+    };
+    const Result a = session("11", "a");
+    const Result b = session("11", "b");
+    const Result c = session("12", "c");
+    ASSERT_EQ(a.dumps.size(), 1u);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(slurp(mDir / "a.png"), slurp(mDir / "b.png"));
+    EXPECT_GT(fs::file_size(mDir / "a.png"), 1000u);
+    EXPECT_NE(a.dumps[0]["piles"], c.dumps.at(0)["piles"]);
+    EXPECT_EQ(a.dumps[0]["sounds"], json::array()) << "--mute";
+}
+
+TEST_F(Command, BadInputGetsOneLineAndTheRightStatusBeforeAnythingIsStored) {
+    std::ofstream(mDir / "plain-file") << "x";
+    const std::string blocked = (mDir / "plain-file" / "lumorra" / "settings.sqlite3").string();
+    struct Case {
+        std::string args;
+        std::string script;
+        std::string env;
+        int status;
+        std::string err;  // the whole of stderr
+    };
+    const Case cases[] = {
+        {"--headless", "dump\njump 1 2\n", "", 2, "line 2: unknown command 'jump'\n"},
+        {"--fly", "", "", 2, "lumorra: unknown option '--fly' (try --help)\n"},
+        {"--size 10", "", "", 2,
+         "lumorra: --size needs WIDTHxHEIGHT in pixels, each 1 to 16384 (for example 411x846)\n"},
+        {"--headless --script " + quote((mDir / "absent.txt").string()), "", "", 2,
+         "lumorra: cannot read the script " + (mDir / "absent.txt").string() + "\n"},
+        {"--assets " + quote((mDir / "nowhere").string()), "", "", 2,
+         "lumorra: --assets: no folder " + (mDir / "nowhere").string() + "\n"},
+        // An unusable store stops the program before it opens any window (no display here
+        // either, which would be the next thing to fail).
+        {"--store " + quote(blocked), "", "DISPLAY= WAYLAND_DISPLAY= ", 1,
+         "lumorra: cannot create the folder " + (mDir / "plain-file" / "lumorra").string() +
+             " for the settings store: Not a directory\n"},
+        {"--headless --store " + quote(blocked), "quit\n", "", 1,
+         "lumorra: cannot create the folder " + (mDir / "plain-file" / "lumorra").string() +
+             " for the settings store: Not a directory\n"},
+    };
+    for (const Case& c : cases) {
+        const bool defaultStore = c.args.find("--store") == std::string::npos;
+        // Keep the default store out of the user's real data folder.
+        const std::string env = c.env + "XDG_DATA_HOME=" + quote((mDir / "xdg").string()) + " ";
+        const Result r = run(c.args, c.script, env);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+        if (defaultStore) EXPECT_FALSE(fs::exists(mDir / "xdg")) << c.args;
+    }
+}
+
+TEST_F(Command, HelpAndVersion) {
+    Result r = run("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--size WxH", "--store FILE", "--assets DIR", "--mute", "--seed N",
+                               "--headless", "--script FILE|-", "--help", "--version"}) {
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    }
+    r = run("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("lumorra ", 0), 0u) << r.out;
+}
+
+TEST_F(Command, DefaultStoreIsCreatedUnderXdgDataHome) {
+    const fs::path xdg = mDir / "data home";
+    const Result r = run("--headless", std::string(kTapBasicMode) + "quit\n",
+                         "XDG_DATA_HOME=" + quote(xdg.string()) + " ");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(stored((xdg / "lumorra" / "settings.sqlite3").string(), "kKeyPlaying"), "1");
+}
