@@ -90,8 +90,6 @@ void SolitaireScene5::onReset() {
         card->setCOL(-1);
         card->setRotation(0);
         card->setScale(card->getDefaultScale());
-        // A celebration stopped halfway would otherwise leave its grey tint on the card.
-        card->setColor(engine::Color3B::white());
     }
     for (auto& col : mVec7Cols) col.clear();
     for (auto& goal : mVecGoals) goal.clear();
