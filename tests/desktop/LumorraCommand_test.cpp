@@ -182,7 +182,9 @@ TEST_F(Command, BadInputGetsOneLineAndTheRightStatusBeforeAnythingIsStored) {
         EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_EQ(r.err, c.err) << c.args;
         EXPECT_TRUE(r.out.empty()) << c.args;
-        if (defaultStore) EXPECT_FALSE(fs::exists(mDir / "xdg")) << c.args;
+        if (defaultStore) {
+            EXPECT_FALSE(fs::exists(mDir / "xdg")) << c.args;
+        }
     }
 }
 
