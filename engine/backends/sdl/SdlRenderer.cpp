@@ -80,8 +80,11 @@ bool SdlRenderer::copyAxisAligned(const DrawQuad& quad, const Uploaded& texture,
     const int u0 = int(std::lround(uv.getMinX())), u1 = int(std::lround(uv.getMaxX()));
     const int v0 = int(std::lround(uv.getMinY())), v1 = int(std::lround(uv.getMaxY()));
     if (u1 <= u0 || v1 <= v0) return false;
-    const float left = c[0].x * sx, right = c[1].x * sx;
-    const float bottom = (top - c[0].y) * sy, upper = (top - c[3].y) * sy;
+    // Edges are snapped to whole pixels one by one, for the same reason: rounding a
+    // rectangle's place and size separately would open one-pixel gaps between neighbours.
+    const float left = std::round(c[0].x * sx), right = std::round(c[1].x * sx);
+    const float bottom = std::round((top - c[0].y) * sy), upper = std::round((top - c[3].y) * sy);
+    if (left == right || bottom == upper) return true;  // covers no pixel
     const SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
     const SDL_FRect dst{std::min(left, right), std::min(upper, bottom), std::fabs(right - left),
                         std::fabs(bottom - upper)};
