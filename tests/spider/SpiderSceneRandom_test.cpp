@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <set>
 
@@ -83,67 +84,110 @@ void expectConsistent(SpiderScene* s) {
     }
 }
 
+// The game's assets without the particle description: the bursts on every dimming update
+// are decoration, and skipping them keeps thousands of frames quick under the sanitizers.
+std::string assetsWithoutBursts() {
+    namespace fs = std::filesystem;
+    const char* real = std::getenv("LUMORRA_ASSETS");
+    if (!real) return {};
+    const fs::path root = fs::path(::testing::TempDir()) / "spider-assets-no-bursts";
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    fs::create_directories(root, ec);
+    for (const auto& entry : fs::directory_iterator(real, ec)) {
+        if (entry.path().filename() == "particles") continue;
+        fs::create_directory_symlink(fs::absolute(entry.path()), root / entry.path().filename(),
+                                     ec);
+        if (ec) fs::create_symlink(fs::absolute(entry.path()), root / entry.path().filename(), ec);
+    }
+    return root.string();
+}
+
 class SpiderRandomPlay : public SpiderFixture,
-                         public ::testing::WithParamInterface<const SpiderVariant*> {};
+                         public ::testing::WithParamInterface<const SpiderVariant*> {
+protected:
+    void freshHost() {
+        scene = nullptr;
+        host.reset();
+        HeadlessHost::Options options;
+        options.assetRoot = assetsWithoutBursts();
+        host = std::make_unique<HeadlessHost>(options);
+    }
+    void play(const SpiderVariant& v, unsigned seed, int steps);
+};
 
-TEST_P(SpiderRandomPlay, TableStaysConsistentAndUndoesBackToTheDeal) {
-    const SpiderVariant& v = *GetParam();
-    for (unsigned seed : {11u, 12u}) {
-        SCOPED_TRACE(seed);
-        start(v);
-        std::srand(seed);
-        scene->onStartRandomDeal();
-        host->advance(1.5);
-        const Table dealt = snapshot(scene);
-        std::mt19937 rng(seed);
-        auto chance = [&rng](int percent) { return int(rng() % 100) < percent; };
+void SpiderRandomPlay::play(const SpiderVariant& v, unsigned seed, int steps) {
+    freshHost();
+    // The decorations draw from the generator too, so seed before the scene is built.
+    std::srand(seed);
+    start(v);
+    std::srand(seed);
+    scene->onStartRandomDeal();
+    host->advance(1.5);
+    const Table dealt = snapshot(scene);
+    std::mt19937 rng(seed);
+    auto chance = [&rng](int percent) { return int(rng() % 100) < percent; };
 
-        for (int step = 0; step < 300; ++step) {
-            if (chance(8) && !scene->mVecUndo.empty()) {
-                pressUndo();
-            } else if (chance(50) && scene->mHintToState == KVCard::STATE_COLUMN_OPEN &&
-                       scene->mHintCard) {
-                // Following the hint makes real progress, up to completed runs.
-                KVCard* card = scene->mHintCard;
-                host->tap(card == col(card->getCOL()).back() ? at(card) : grip(card));
-            } else if (chance(6) || scene->mHintToState == KVCard::STATE_STOCK) {
-                for (const auto& pile : scene->mVecViewHiden) {
-                    if (!pile.empty()) {
-                        host->tap(at(pile.back()));
-                        break;
-                    }
-                }
-            } else {
-                // A card of some column's movable run, tapped or dragged somewhere.
-                const int c = int(rng() % 10);
-                const auto& column = col(c);
-                if (column.empty()) continue;
-                size_t i = column.size() - 1;
-                while (i > 0 && !column[i - 1]->getEnableShadown() &&
-                       column[i - 1]->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN && chance(50)) {
-                    --i;
-                }
-                KVCard* card = column[i];
-                const engine::Vec2 from = i + 1 == column.size() ? at(card) : grip(card);
-                if (chance(70)) {
-                    host->tap(from);
-                } else {
-                    host->drag(from, dropPoint(int(rng() % 10)), 0.1);
+    for (int step = 0; step < steps; ++step) {
+        if (chance(8) && !scene->mVecUndo.empty()) {
+            pressUndo();
+        } else if (chance(50) && scene->mHintToState == KVCard::STATE_COLUMN_OPEN &&
+                   scene->mHintCard) {
+            // Following the hint makes real progress, up to completed runs.
+            KVCard* card = scene->mHintCard;
+            host->tap(card == col(card->getCOL()).back() ? at(card) : grip(card));
+        } else if (chance(6) || scene->mHintToState == KVCard::STATE_STOCK) {
+            for (const auto& pile : scene->mVecViewHiden) {
+                if (!pile.empty()) {
+                    host->tap(at(pile.back()));
+                    break;
                 }
             }
-            host->advance(0.7);
-            expectConsistent(scene);
-            if (HasFatalFailure()) return;
+        } else {
+            // A card of some column's movable run, tapped or dragged somewhere.
+            const int c = int(rng() % 10);
+            const auto& column = col(c);
+            if (column.empty()) continue;
+            size_t i = column.size() - 1;
+            while (i > 0 && !column[i - 1]->getEnableShadown() &&
+                   column[i - 1]->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN && chance(50)) {
+                --i;
+            }
+            KVCard* card = column[i];
+            const engine::Vec2 from = i + 1 == column.size() ? at(card) : grip(card);
+            // A very long column reaches down to the buttons, which take the touch.
+            if (from.y < 120) continue;
+            if (chance(70)) {
+                host->tap(from);
+            } else {
+                host->drag(from, dropPoint(int(rng() % 10)), 0.1);
+            }
         }
+        host->advance(0.4);
+        expectConsistent(scene);
+        if (HasFatalFailure()) return;
+    }
 
-        for (int guard = 0; !scene->mVecUndo.empty() && guard < 400; ++guard) {
-            scene->onUndo();
-            host->advance(0.3);
-            expectConsistent(scene);
-            if (HasFatalFailure()) return;
-        }
-        EXPECT_TRUE(snapshot(scene) == dealt);
-        TearDown();
+    if (!scene->mPlaying) {
+        // Won: there is nothing left to undo.
+        for (const auto& goal : scene->mVecGoals) EXPECT_EQ(goal.size(), 13u);
+        return;
+    }
+    for (int guard = 0; !scene->mVecUndo.empty() && guard < 400; ++guard) {
+        scene->onUndo();
+        host->advance(0.05);
+        expectConsistent(scene);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_TRUE(snapshot(scene) == dealt);
+}
+
+TEST_P(SpiderRandomPlay, TableStaysConsistentAndUndoesBackToTheDeal) {
+    // With these seeds the 1-suit game completes several runs.
+    for (unsigned seed : {18u, 22u}) {
+        SCOPED_TRACE(seed);
+        play(*GetParam(), seed, 300);
+        if (HasFatalFailure()) return;
     }
 }
 
