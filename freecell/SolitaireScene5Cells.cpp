@@ -62,5 +62,8 @@ void SolitaireScene5::processTouchCardViewShow(KVCard* card) {
         }
         shifted->setCOL(e - 1);
     }
+    // The move has just armed the win test; a second one for the same change would
+    // celebrate the same win twice.
+    mActionHolder->stopAllActions();
     checkHintAble();
 }

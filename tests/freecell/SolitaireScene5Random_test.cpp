@@ -127,6 +127,7 @@ TEST_P(RandomPlay, KeepsThePilesConsistentAndUndoesBackToTheDeal) {
     EXPECT_EQ(tableText(), dealt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay, ::testing::Values(11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay,
+                         ::testing::Values(11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u));
 
 }  // namespace

@@ -51,6 +51,16 @@ TEST_F(Win, FiresAQuarterSecondAfterTheLastCardArrives) {
     EXPECT_TRUE(toasts().empty());
 }
 
+TEST_F(Win, LastCardFromAFreeCellCelebratesOnce) {
+    Stored table = oneCardShort();
+    table.cols.clear();
+    table.cells = std::to_string(card(13, 'H'));
+    start(table);
+    tapAt(at(cells()[0]));
+    EXPECT_FALSE(scene->mPlaying);
+    EXPECT_EQ(winSounds(*host), 1);
+}
+
 TEST_F(Win, ACardTakenBackAndSentHomeAgainCelebratesAgain) {
     start(oneCardShort());
     tap(top(0));
