@@ -230,13 +230,10 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
         return 1;
     }
     startup::mark("video ready");
-    if (!options.mute) {
-        if (auto audio = engine::SdlAudioPlayer::open()) director.setAudio(std::move(audio));
-    }
+    if (!options.mute) director.setAudio(std::make_unique<engine::SdlAudioPlayer>());
     if (options.size) {
         director.setOpenGLView(std::make_unique<engine::View>("Lumorra", *options.size));
     }
-    startup::mark("audio ready");
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching() || !director.getOpenGLView()) {
         std::fprintf(stderr, "lumorra: the game could not start\n");

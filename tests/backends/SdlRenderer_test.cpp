@@ -227,6 +227,27 @@ TEST(SdlRenderer, SourceRectangleSelectsPartOfTheTexture) {
     }
 }
 
+TEST(SdlRenderer, NeighboursAtFractionalPlacesMeetWithoutAGap) {
+    // Three upright pieces sharing edges at x = 10.5 and 23.7, as a stretched nine-slice
+    // panel at a fractional position gives.
+    auto texture = solid(4, 4, Color4B{255, 255, 255, 255});
+    DrawList list;
+    const float edges[] = {0.4f, 10.5f, 23.7f, 40.2f};
+    for (int i = 0; i < 3; ++i) {
+        DrawQuad quad;
+        quad.texture = texture.get();
+        quad.uv = Rect(0, 0, 4, 4);
+        quad.corners[0] = Vec2(edges[i], 0.3f);
+        quad.corners[1] = Vec2(edges[i + 1], 0.3f);
+        quad.corners[2] = Vec2(edges[i + 1], 20.6f);
+        quad.corners[3] = Vec2(edges[i], 20.6f);
+        list.add(quad);
+    }
+    Canvas canvas;
+    canvas.renderer->render(list, Size(kSide, kSide));
+    for (int x = 1; x < 40; ++x) EXPECT_EQ(canvas.at(x, kSide - 10).r, 255) << x;
+}
+
 TEST(SdlRenderer, AdditiveQuadsAddTheirLight) {
     auto texture = solid(2, 2, Color4B{100, 0, 0, 255});
     DrawList list;

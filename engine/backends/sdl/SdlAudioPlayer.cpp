@@ -15,29 +15,31 @@ constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 64;
 }  // namespace
 
-std::unique_ptr<SdlAudioPlayer> SdlAudioPlayer::open() {
-    bool ownsSubsystem = false;
+bool SdlAudioPlayer::ensureDevice() {
+    if (mTried) return mOpen;
+    mTried = true;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             log("Audio: no audio device (%s); playing silently", SDL_GetError());
-            return nullptr;
+            return false;
         }
-        ownsSubsystem = true;
+        mOwnsAudioSubsystem = true;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("Audio: cannot open the mixer (%s); playing silently", Mix_GetError());
         Mix_Quit();
-        if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        if (mOwnsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mOwnsAudioSubsystem = false;
+        return false;
     }
-    std::unique_ptr<SdlAudioPlayer> player(new SdlAudioPlayer());
-    player->mOwnsAudioSubsystem = ownsSubsystem;
-    player->mChannels = Mix_AllocateChannels(kInitialChannels);
-    return player;
+    mChannels = Mix_AllocateChannels(kInitialChannels);
+    mOpen = true;
+    return true;
 }
 
 SdlAudioPlayer::~SdlAudioPlayer() {
+    if (!mOpen) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (mMusic) Mix_FreeMusic(mMusic);
@@ -59,6 +61,7 @@ Mix_Chunk* SdlAudioPlayer::chunkFor(const std::string& path) {
 }
 
 int SdlAudioPlayer::play2d(const std::string& path, bool loop, float volume) {
+    if (!ensureDevice()) return -1;
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) return -1;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -74,6 +77,7 @@ int SdlAudioPlayer::play2d(const std::string& path, bool loop, float volume) {
 }
 
 bool SdlAudioPlayer::playBackgroundMusic(const std::string& path, bool loop) {
+    if (!ensureDevice()) return false;
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (!music) {
         logOnce("Audio: cannot load " + path + ": " + Mix_GetError());
@@ -85,8 +89,12 @@ bool SdlAudioPlayer::playBackgroundMusic(const std::string& path, bool loop) {
     return Mix_PlayMusic(mMusic, loop ? -1 : 1) == 0;
 }
 
-void SdlAudioPlayer::pauseBackgroundMusic() { Mix_PauseMusic(); }
+void SdlAudioPlayer::pauseBackgroundMusic() {
+    if (mOpen) Mix_PauseMusic();
+}
 
-void SdlAudioPlayer::resumeBackgroundMusic() { Mix_ResumeMusic(); }
+void SdlAudioPlayer::resumeBackgroundMusic() {
+    if (mOpen) Mix_ResumeMusic();
+}
 
 }  // namespace engine

@@ -16,9 +16,9 @@ namespace engine {
 // music has its own channel that pauses and resumes with the application.
 class SdlAudioPlayer : public AudioPlayer {
 public:
-    // Opens the audio device; nullptr (and one log line) when there is none, in which case
-    // the host keeps the engine's silent player.
-    static std::unique_ptr<SdlAudioPlayer> open();
+    // The device is opened on the first play, so a session that plays nothing (or starts
+    // muted) never waits for it. Without a device the player stays silent, logged once.
+    SdlAudioPlayer() = default;
     ~SdlAudioPlayer() override;
     SdlAudioPlayer(const SdlAudioPlayer&) = delete;
     SdlAudioPlayer& operator=(const SdlAudioPlayer&) = delete;
@@ -32,13 +32,17 @@ public:
     void resumeBackgroundMusic() override;
     size_t getCachedEffectCount() const { return mChunks.size(); }
 
+    // Whether a device is open (opening it now if that was not tried yet).
+    bool ensureDevice();
+
 private:
-    SdlAudioPlayer() = default;
     Mix_Chunk* chunkFor(const std::string& path);
 
     std::unordered_map<std::string, Mix_Chunk*> mChunks;  // nullptr: known to be unreadable
     Mix_Music* mMusic = nullptr;
     int mChannels = 0;
+    bool mTried = false;
+    bool mOpen = false;
     bool mOwnsAudioSubsystem = false;
 };
 
