@@ -7,8 +7,9 @@ Needs an X display (run it under xvfb-run). Usage:
 Start-up: wall clock from just before the process is started to the first frame on screen,
 as the program reports it with LUMORRA_REPORT_STARTUP=1 (median of several runs).
 Memory: peak resident set (VmHWM) after the window has run for a while.
-CPU: user + system time used during 20 s at rest on the main menu, with idle sleeping on and
-off (LUMORRA_ALWAYS_DRAW=1 draws every frame).
+CPU: user + system time used during 20 s at rest on the main menu, and on a fresh Klondike
+deal (reached by clicking "Basic Mode" with xdotool), with idle sleeping on and off
+(LUMORRA_ALWAYS_DRAW=1 draws every frame).
 """
 import os
 import re
@@ -64,15 +65,24 @@ def main():
         print("first frame after process start: median %.1f ms, min %.1f, max %.1f (7 runs)"
               % (statistics.median(times), min(times), max(times)))
 
-        for label, env in (("idle sleeping on", {}), ("every frame drawn", {"LUMORRA_ALWAYS_DRAW": "1"})):
-            proc, _ = start(exe, store, env)
-            time.sleep(2)
-            before = cpu_seconds(proc.pid)
-            time.sleep(rest)
-            used = cpu_seconds(proc.pid) - before
-            print("main menu at rest, %s: CPU %.2f s in %.0f s = %.1f %% of one core; peak RSS %.1f MB"
-                  % (label, used, rest, 100.0 * used / rest, peak_rss_mb(proc.pid)))
-            stop(proc)
+        for screen in ("main menu", "Klondike"):
+            for label, env in (("idle sleeping on", {}),
+                               ("every frame drawn", {"LUMORRA_ALWAYS_DRAW": "1"})):
+                proc, _ = start(exe, store, env)
+                time.sleep(1)
+                if screen == "Klondike":
+                    window = subprocess.check_output(
+                        ["xdotool", "search", "--sync", "--pid", str(proc.pid)], text=True).split()[0]
+                    subprocess.check_call(["xdotool", "mousemove", "--window", window, "205", "294",
+                                           "click", "1"])
+                    time.sleep(4)  # the deal's flights end
+                time.sleep(1)
+                before = cpu_seconds(proc.pid)
+                time.sleep(rest)
+                used = cpu_seconds(proc.pid) - before
+                print("%s at rest, %s: CPU %.2f s in %.0f s = %.1f %% of one core; peak RSS %.1f MB"
+                      % (screen, label, used, rest, 100.0 * used / rest, peak_rss_mb(proc.pid)))
+                stop(proc)
 
 
 if __name__ == "__main__":
