@@ -349,8 +349,8 @@ TEST(AssetsTest, SoundsAreShortCleanMonoMp3) {
 TEST(AssetsTest, SoundsLoadThroughTheAudioPlayer) {
     // No sound card is needed: SDL's dummy driver mixes into nothing.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto player = engine::SdlAudioPlayer::open();
-    if (!player) GTEST_SKIP() << "no SDL audio driver available";
+    auto player = std::make_unique<engine::SdlAudioPlayer>();
+    if (!player->ensureDevice()) GTEST_SKIP() << "no SDL audio driver available";
     for (const char* name :
          {"_click", "_gameover", "_win", "_jump", "_coins", "_fail", "_rolation", "_next"})
         EXPECT_GE(player->play2d(assetPath(std::string("sounds/") + name + ".mp3"), false, 1.0f), 0)
