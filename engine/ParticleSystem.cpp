@@ -119,19 +119,31 @@ void ParticleSystemQuad::Impl::read(const ValueMap& map) {
     startSizeVar = number(map, "startParticleSizeVariance", 0);
     endSize = number(map, "finishParticleSize", kSameAsStart);
     endSizeVar = number(map, "finishParticleSizeVariance", 0);
-    auto color = [&](const char* prefix, const char* suffix, float fallback) {
+    auto color = [&](const std::string& prefix, float fallback) {
         Rgba c;
-        const std::string p(prefix), s(suffix);
-        c.r = number(map, (p + "Red" + s).c_str(), fallback);
-        c.g = number(map, (p + "Green" + s).c_str(), fallback);
-        c.b = number(map, (p + "Blue" + s).c_str(), fallback);
-        c.a = number(map, (p + "Alpha" + s).c_str(), fallback);
+        c.r = number(map, (prefix + "Red").c_str(), fallback);
+        c.g = number(map, (prefix + "Green").c_str(), fallback);
+        c.b = number(map, (prefix + "Blue").c_str(), fallback);
+        c.a = number(map, (prefix + "Alpha").c_str(), fallback);
         return c;
     };
-    startColor = color("startColor", "", 1);
-    startColorVar = color("startColor", "Variance", 0);
-    endColor = color("finishColor", "", 1);
-    endColorVar = color("finishColor", "Variance", 0);
+    // Variances are written "startColorVarianceRed" by most tools, "startColorRedVariance"
+    // by some; either is read.
+    auto variance = [&](const std::string& prefix) {
+        Rgba c;
+        const char* channels[] = {"Red", "Green", "Blue", "Alpha"};
+        float* out[] = {&c.r, &c.g, &c.b, &c.a};
+        for (int i = 0; i < 4; ++i) {
+            const std::string usual = prefix + "Variance" + channels[i];
+            const std::string other = prefix + channels[i] + "Variance";
+            *out[i] = number(map, usual.c_str(), number(map, other.c_str(), 0));
+        }
+        return c;
+    };
+    startColor = color("startColor", 1);
+    startColorVar = variance("startColor");
+    endColor = color("finishColor", 1);
+    endColorVar = variance("finishColor");
     startSpin = number(map, "rotationStart", 0);
     startSpinVar = number(map, "rotationStartVariance", 0);
     endSpin = number(map, "rotationEnd", 0);

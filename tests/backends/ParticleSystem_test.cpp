@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "engine/Director.h"
 #include "engine/DrawList.h"
@@ -152,6 +153,24 @@ TEST_F(Particles, NeverDrawsFromTheGamesRandomSequence) {
     run(*system, 1);
     ASSERT_GT(system->getParticleCount(), 0u);
     EXPECT_EQ(std::rand(), expected);
+}
+
+TEST_F(Particles, ColourVarianceIsReadInEitherSpelling) {
+    for (const char* key : {"startColorVarianceGreen", "startColorGreenVariance", ""}) {
+        ValueMap d = steadyStream();
+        d["startColorGreen"] = "0.5";
+        d["finishColorGreen"] = "0.5";
+        if (*key) d[key] = "0.5";
+        auto system = ParticleSystemQuad::create(d);
+        system->setTexture(dot());
+        run(*system, 1);
+        DrawList list;
+        system->draw(list, AffineTransform::identity(), Color4B{});
+        ASSERT_GT(list.size(), 5u);
+        std::set<int> greens;
+        for (const DrawQuad& q : list.quads()) greens.insert(q.color.g);
+        EXPECT_EQ(greens.size() > 1, *key != 0) << key;
+    }
 }
 
 TEST_F(Particles, ConsecutiveBurstsDoNotLookAlike) {
