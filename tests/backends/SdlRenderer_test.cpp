@@ -248,6 +248,49 @@ TEST(SdlRenderer, NeighboursAtFractionalPlacesMeetWithoutAGap) {
     for (int x = 1; x < 40; ++x) EXPECT_EQ(canvas.at(x, kSide - 10).r, 255) << x;
 }
 
+TEST(SdlRenderer, PictureDrawnAtOneSizeFrameAfterFrameIsScaledOnceAndLooksTheSame) {
+    Image image;
+    image.width = 8;
+    image.height = 4;
+    for (int i = 0; i < 32; ++i) {
+        const bool left = i % 8 < 4;
+        image.rgba.insert(image.rgba.end(), {uint8_t(left ? 255 : 0), 0, uint8_t(left ? 0 : 255),
+                                             uint8_t(left ? 255 : 200)});
+    }
+    Texture texture(std::move(image), "halves");
+    DrawQuad quad;
+    quad.texture = &texture;
+    quad.uv = Rect(0, 0, 8, 4);
+    quad.corners[0] = Vec2(10.2f, 10);
+    quad.corners[1] = Vec2(110.2f, 10);
+    quad.corners[2] = Vec2(110.2f, 60);
+    quad.corners[3] = Vec2(10.2f, 60);
+    quad.color = Color4B{191, 191, 191, 128};
+    DrawList list;
+    list.add(quad);
+
+    Canvas canvas;
+    auto frame = [&] {
+        canvas.renderer->render(list, Size(kSide, kSide));
+        const auto* p = static_cast<const uint8_t*>(canvas.surface->pixels);
+        return std::vector<uint8_t>(p, p + canvas.surface->pitch * canvas.surface->h);
+    };
+    const auto first = frame();
+    EXPECT_EQ(canvas.renderer->getScaledCopyCount(), 0u);
+    const auto second = frame();
+    EXPECT_EQ(canvas.renderer->getScaledCopyCount(), 1u);
+    const auto third = frame();
+    EXPECT_EQ(canvas.renderer->getScaledCopyCount(), 1u);
+    // Same picture within rounding of the two scaling routes.
+    ASSERT_EQ(first.size(), third.size());
+    int worst = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+        worst = std::max(worst, std::abs(first[i] - third[i]));
+    EXPECT_LE(worst, 8);
+    EXPECT_NEAR(canvas.atDesign(Vec2(30, 35)).r, 191 * 128 / 255, 3);
+    EXPECT_NEAR(canvas.atDesign(Vec2(90, 35)).b, 191 * 200 / 255 * 128 / 255, 3);
+}
+
 TEST(SdlRenderer, AdditiveQuadsAddTheirLight) {
     auto texture = solid(2, 2, Color4B{100, 0, 0, 255});
     DrawList list;

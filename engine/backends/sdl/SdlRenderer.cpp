@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/DrawList.h"
 #include "engine/Log.h"
@@ -15,10 +16,20 @@ namespace {
 // pictures keep their pixels, so one that shows again is simply uploaded again. This bounds
 // the copies left behind by labels that re-render their text.
 constexpr uint64_t kEvictAfterFrames = 300;
+// Ready-scaled copies stop being made beyond this many pixels (64 MB).
+constexpr size_t kMaxScaledPixels = 16u << 20;
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : mRenderer(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : mRenderer(renderer) {
+    // SDL's software renderer scales and blends in several passes through temporary
+    // pictures; a GPU does it for free.
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
+        mSoftware = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+                    std::string(info.name ? info.name : "") == "software";
+    }
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
@@ -40,6 +51,41 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::dropTextures() {
     for (auto& [id, entry] : mTextures) SDL_DestroyTexture(entry.texture);
     mTextures.clear();
+    for (auto& [key, entry] : mScaled) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    mScaled.clear();
+    mScaledPixels = 0;
+}
+
+size_t SdlRenderer::getScaledCopyCount() const {
+    size_t n = 0;
+    for (const auto& [key, entry] : mScaled) n += entry.texture != nullptr;
+    return n;
+}
+
+SDL_Texture* SdlRenderer::scaledCopy(uint64_t id, const Uploaded& texture, const SDL_Rect& src,
+                                     int w, int h) {
+    const ScaledKey key{id, src.x, src.y, src.w, src.h, w, h};
+    auto [it, fresh] = mScaled.try_emplace(key);
+    Scaled& entry = it->second;
+    const uint64_t previous = entry.lastFrame;
+    entry.lastFrame = mFrame;
+    if (entry.texture || fresh || previous + 1 < mFrame) return entry.texture;
+    if (mScaledPixels + size_t(w) * size_t(h) > kMaxScaledPixels) return nullptr;
+    SDL_Texture* scaled =
+        SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scaled) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(mRenderer);
+    SDL_SetRenderTarget(mRenderer, scaled);
+    SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture.texture, 255);
+    SDL_RenderCopy(mRenderer, texture.texture, &src, nullptr);
+    SDL_SetRenderTarget(mRenderer, target);
+    mScaledPixels += size_t(w) * size_t(h);
+    entry.texture = scaled;
+    return scaled;
 }
 
 const SdlRenderer::Uploaded* SdlRenderer::upload(const Texture& texture) {
@@ -92,20 +138,29 @@ bool SdlRenderer::copyAxisAligned(const DrawQuad& quad, const Uploaded& texture,
     if (right < left) flip |= SDL_FLIP_HORIZONTAL;
     if (upper > bottom) flip |= SDL_FLIP_VERTICAL;
 
+    SDL_Texture* picture = texture.texture;
+    SDL_Rect from = src;
+    const int w = int(dst.w), h = int(dst.h);
+    if (mSoftware && (w != src.w || h != src.h)) {
+        if (SDL_Texture* scaled = scaledCopy(quad.texture->getId(), texture, src, w, h)) {
+            picture = scaled;
+            from = SDL_Rect{0, 0, w, h};
+        }
+    }
+
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     if (quad.additive) {
         mode = SDL_BLENDMODE_ADD;
     } else if (texture.opaque && quad.color.a == 255) {
         mode = SDL_BLENDMODE_NONE;
     }
-    SDL_SetTextureBlendMode(texture.texture, mode);
-    SDL_SetTextureColorMod(texture.texture, quad.color.r, quad.color.g, quad.color.b);
-    SDL_SetTextureAlphaMod(texture.texture, quad.color.a);
+    SDL_SetTextureBlendMode(picture, mode);
+    SDL_SetTextureColorMod(picture, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(picture, quad.color.a);
     if (flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(mRenderer, texture.texture, &src, &dst);
+        SDL_RenderCopyF(mRenderer, picture, &from, &dst);
     } else {
-        SDL_RenderCopyExF(mRenderer, texture.texture, &src, &dst, 0, nullptr,
-                          SDL_RendererFlip(flip));
+        SDL_RenderCopyExF(mRenderer, picture, &from, &dst, 0, nullptr, SDL_RendererFlip(flip));
     }
     return true;
 }
@@ -191,6 +246,21 @@ void SdlRenderer::render(const DrawList& list, Size designSize) {
 
 void SdlRenderer::evictUnused() {
     if (mFrame % 60 != 0) return;
+    for (auto it = mScaled.begin(); it != mScaled.end();) {
+        // Sizes seen only once (a card being turned or scaled) go quickly.
+        const uint64_t keep = it->second.texture ? kEvictAfterFrames : 2;
+        if (mFrame - it->second.lastFrame > keep) {
+            if (it->second.texture) {
+                int w = 0, h = 0;
+                SDL_QueryTexture(it->second.texture, nullptr, nullptr, &w, &h);
+                mScaledPixels -= size_t(w) * size_t(h);
+                SDL_DestroyTexture(it->second.texture);
+            }
+            it = mScaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = mTextures.begin(); it != mTextures.end();) {
         if (mFrame - it->second.lastFrame > kEvictAfterFrames) {
             SDL_DestroyTexture(it->second.texture);

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +36,8 @@ public:
     // Forgets every uploaded texture (after the GPU lost them, or to free memory).
     void dropTextures();
     size_t getUploadedTextureCount() const { return mTextures.size(); }
+    // Pictures kept ready-scaled for the software renderer (see scaledCopy()).
+    size_t getScaledCopyCount() const;
 
 private:
     struct Uploaded {
@@ -46,6 +50,19 @@ private:
     bool copyAxisAligned(const DrawQuad& quad, const Uploaded& texture, float sx, float sy,
                          float top);
     void evictUnused();
+    SDL_Texture* scaledCopy(uint64_t id, const Uploaded& texture, const SDL_Rect& src, int w,
+                            int h);
+
+    // A part of a texture at one drawn size: seen in consecutive frames, it is scaled once
+    // into a texture of its own and then blitted 1:1.
+    using ScaledKey = std::tuple<uint64_t, int, int, int, int, int, int>;
+    struct Scaled {
+        SDL_Texture* texture = nullptr;  // null until seen twice in a row
+        uint64_t lastFrame = 0;
+    };
+    std::map<ScaledKey, Scaled> mScaled;
+    size_t mScaledPixels = 0;
+    bool mSoftware = false;
 
     SDL_Renderer* mRenderer = nullptr;
     bool mOwnsRenderer = false;
