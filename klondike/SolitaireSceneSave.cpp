@@ -1,10 +1,8 @@
-#include <unordered_set>
-
-#include "app/Common.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Settings.h"
 #include "klondike/SolitaireScene.h"
+#include "table/PileText.h"
 
 namespace {
 
@@ -23,47 +21,15 @@ constexpr int kLoadedZOrder = 10;
 
 using CardList = SolitaireScene::CardList;
 
-std::string indicesText(const CardList& pile) {
-    std::string text;
-    for (size_t i = 0; i < pile.size(); ++i) {
-        if (i > 0) text += ',';
-        text += std::to_string(pile[i]->getIndex());
-    }
-    return text;
-}
-
-std::vector<std::string> split(const std::string& text, const char* separator) {
-    return Common::splitString(text, separator);
-}
-
 }  // namespace
 
-std::string SolitaireScene::goalsText() const {
-    std::string text;
-    for (size_t f = 0; f < mVecGoals.size(); ++f) {
-        if (f > 0) text += '#';
-        text += indicesText(mVecGoals[f]);
-    }
-    return text;
-}
+std::string SolitaireScene::goalsText() const { return PileText::joinPiles(mVecGoals); }
 
-std::string SolitaireScene::viewHidenText() const { return indicesText(mVecViewHiden); }
+std::string SolitaireScene::viewHidenText() const { return PileText::joinIndices(mVecViewHiden); }
 
-std::string SolitaireScene::viewShowText() const { return indicesText(mVecViewShow); }
+std::string SolitaireScene::viewShowText() const { return PileText::joinIndices(mVecViewShow); }
 
-std::string SolitaireScene::sevenColsText() const {
-    std::string text;
-    for (size_t c = 0; c < mVec7Cols.size(); ++c) {
-        if (c > 0) text += '#';
-        const CardList& column = mVec7Cols[c];
-        for (size_t i = 0; i < column.size(); ++i) {
-            if (i > 0) text += ',';
-            text += std::to_string(column[i]->getIndex());
-            text += column[i]->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN ? ":1" : ":0";
-        }
-    }
-    return text;
-}
+std::string SolitaireScene::sevenColsText() const { return PileText::joinColumns(mVec7Cols); }
 
 void SolitaireScene::doSaveData() {
     engine::SettingsStore& store = engine::Director::getInstance().getSettings();
@@ -117,12 +83,7 @@ void SolitaireScene::loadPiles(const std::string& goals, const std::string& stoc
                                const std::string& waste, const std::string& columns) {
     // A damaged text may name a card twice; the first mention places it and later ones are
     // skipped, so a card never sits in two piles.
-    std::unordered_set<const KVCard*> placed;
-    auto take = [&](const std::string& text) -> KVCard* {
-        KVCard* card = findCardByIndex(KVUndo::textToInt(text));
-        if (!card || !placed.insert(card).second) return nullptr;
-        return card;
-    };
+    CardList pool = mVec52Cards;
     auto rest = [](KVCard* card, engine::Vec2 pos, int z) {
         card->setKVDefautlPos(pos);
         card->setPosition(pos);
@@ -130,28 +91,22 @@ void SolitaireScene::loadPiles(const std::string& goals, const std::string& stoc
         card->setLocalZOrder(z);
     };
 
-    const std::vector<std::string> goalPieces = split(goals, "#");
-    if (goalPieces.size() == size_t(kFoundationCount)) {
-        for (int f = 0; f < kFoundationCount; ++f) {
-            int z = kLoadedZOrder;
-            for (const std::string& piece : split(goalPieces[f], ",")) {
-                KVCard* card = take(piece);
-                if (!card) continue;
-                mVecGoals[f].push_back(card);
-                rest(card, foundationPos(f), z);
-                card->show();
-                card->setCARD_STATE(KVCard::STATE_FOUNDATION);
-                card->setCOL(f);
-                card->setVisible(true);
-                ++z;
-            }
+    const std::vector<std::string> goalPieces = PileText::splitPiles(goals, kFoundationCount);
+    for (size_t f = 0; f < goalPieces.size(); ++f) {
+        int z = kLoadedZOrder;
+        for (KVCard* card : PileText::takePile(goalPieces[f], pool)) {
+            mVecGoals[f].push_back(card);
+            rest(card, foundationPos(int(f)), z);
+            card->show();
+            card->setCARD_STATE(KVCard::STATE_FOUNDATION);
+            card->setCOL(int(f));
+            card->setVisible(true);
+            ++z;
         }
     }
 
     int z = kLoadedZOrder;
-    for (const std::string& piece : split(stock, ",")) {
-        KVCard* card = take(piece);
-        if (!card) continue;
+    for (KVCard* card : PileText::takePile(stock, pool)) {
         mVecViewHiden.push_back(card);
         rest(card, stockPos(), z);
         card->hiden();
@@ -163,9 +118,7 @@ void SolitaireScene::loadPiles(const std::string& goals, const std::string& stoc
 
     z = kLoadedZOrder;
     int slot = 0;
-    for (const std::string& piece : split(waste, ",")) {
-        KVCard* card = take(piece);
-        if (!card) continue;
+    for (KVCard* card : PileText::takePile(waste, pool)) {
         mVecViewShow.push_back(card);
         rest(card, wasteSlotPos(slot), z);
         card->show();
@@ -176,17 +129,11 @@ void SolitaireScene::loadPiles(const std::string& goals, const std::string& stoc
         ++slot;
     }
 
-    const std::vector<std::string> columnPieces = split(columns, "#");
-    if (columnPieces.size() != size_t(kColumnCount)) return;
-    for (int c = 0; c < kColumnCount; ++c) {
+    const std::vector<std::string> columnPieces = PileText::splitPiles(columns, kColumnCount);
+    for (size_t c = 0; c < columnPieces.size(); ++c) {
         CardList& column = mVec7Cols[c];
         z = kLoadedZOrder;
-        for (const std::string& entry : split(columnPieces[c], ",")) {
-            const std::vector<std::string> parts = split(entry, ":");
-            if (parts.size() != 2) continue;
-            KVCard* card = take(parts[0]);
-            if (!card) continue;
-            const bool open = KVUndo::textToInt(parts[1]) == 1;
+        for (const auto& [card, open] : PileText::takeColumn(columnPieces[c], pool)) {
             float y = mColTopY;
             if (!column.empty()) {
                 const KVCard* last = column.back();
@@ -194,8 +141,8 @@ void SolitaireScene::loadPiles(const std::string& goals, const std::string& stoc
                 y = last->getKVDefautlPos().y - (open && lastOpen ? 44.0f : 22.0f);
             }
             column.push_back(card);
-            rest(card, columnPos(c, y), z);
-            card->setCOL(c);
+            rest(card, columnPos(int(c), y), z);
+            card->setCOL(int(c));
             card->setCARD_STATE(open ? KVCard::STATE_COLUMN_OPEN : KVCard::STATE_COLUMN_CLOSED);
             if (open) {
                 card->show();
