@@ -1,15 +1,14 @@
 // The saved game: nine keys ending in "Freecell", the undo stack included, so that a game
 // survives leaving the scene and the application going to the background.
-#include <charconv>
 #include <string>
 #include <vector>
 
-#include "app/Common.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "freecell/SolitaireScene5.h"
+#include "table/PileText.h"
 
 using engine::Vec2;
 
@@ -26,51 +25,17 @@ const char* const kKeyUndo = "kKeyUndoFreecell";
 
 constexpr float kRowStep = 44;
 
-std::string joinIndices(const std::vector<KVCard*>& pile) {
-    std::string text;
-    for (size_t i = 0; i < pile.size(); ++i) {
-        if (i) text += ",";
-        text += std::to_string(pile[i]->getIndex());
-    }
-    return text;
-}
-
-// A stored item names a card only when it is a plain decimal number.
-int parseIndex(const std::string& item) {
-    int value = 0;
-    const char* end = item.data() + item.size();
-    auto [ptr, ec] = std::from_chars(item.data(), end, value);
-    if (ec != std::errc() || ptr != end) return 0;
-    return value;
-}
+// Only a plain decimal number names a card, and only "1" turns a column card up.
+constexpr PileReading kReading{.wholeNumbers = true};
 }  // namespace
 
-std::string SolitaireScene5::goalsText() const {
-    std::string text;
-    for (int f = 0; f < kFoundationCount; ++f) {
-        if (f) text += "#";
-        text += joinIndices(mVecGoals[f]);
-    }
-    return text;
-}
+std::string SolitaireScene5::goalsText() const { return PileText::joinPiles(mVecGoals); }
 
-std::string SolitaireScene5::viewHidenText() const { return joinIndices(mVecViewHiden); }
+std::string SolitaireScene5::viewHidenText() const { return PileText::joinIndices(mVecViewHiden); }
 
-std::string SolitaireScene5::viewShowText() const { return joinIndices(mVecViewShow); }
+std::string SolitaireScene5::viewShowText() const { return PileText::joinIndices(mVecViewShow); }
 
-std::string SolitaireScene5::cols7Text() const {
-    std::string text;
-    for (int c = 0; c < kColumnCount; ++c) {
-        if (c) text += "#";
-        const auto& column = mVec7Cols[c];
-        for (size_t i = 0; i < column.size(); ++i) {
-            if (i) text += ",";
-            const bool open = column[i]->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN;
-            text += std::to_string(column[i]->getIndex()) + (open ? ":1" : ":0");
-        }
-    }
-    return text;
-}
+std::string SolitaireScene5::cols7Text() const { return PileText::joinColumns(mVec7Cols); }
 
 void SolitaireScene5::doSaveData() {
     engine::SettingsStore& store = engine::Director::getInstance().getSettings();
@@ -101,13 +66,7 @@ void SolitaireScene5::doLoadData() {
 
     // A damaged text may name a card twice; the first mention places it, later ones are
     // skipped, so that no card ends up in two piles.
-    std::vector<bool> placed(53, false);
-    auto take = [&](const std::string& item) -> KVCard* {
-        KVCard* card = findCardByIndex(parseIndex(item));
-        if (!card || placed[card->getIndex()]) return nullptr;
-        placed[card->getIndex()] = true;
-        return card;
-    };
+    std::vector<KVCard*> pool = mVec52Cards;
     auto rest = [](KVCard* card, Vec2 pos, int z) {
         card->setKVDefautlPos(pos);
         card->setPosition(pos);
@@ -116,29 +75,24 @@ void SolitaireScene5::doLoadData() {
         card->setVisible(true);
     };
 
-    const auto goals = Common::splitString(store.getStringForKey(kKeyGoals, ""), "#");
-    if (goals.size() == static_cast<size_t>(kFoundationCount)) {
-        for (int f = 0; f < kFoundationCount; ++f) {
-            int z = 10;
-            for (const auto& item : Common::splitString(goals[f], ",")) {
-                KVCard* card = take(item);
-                if (!card) continue;
-                mVecGoals[f].push_back(card);
-                rest(card, mVecGoalsBg[f]->getPosition(), z++);
-                card->show();
-                card->setCARD_STATE(KVCard::STATE_FOUNDATION);
-                card->setCOL(f);
-            }
+    const auto goals = PileText::splitPiles(store.getStringForKey(kKeyGoals, ""), kFoundationCount);
+    for (size_t f = 0; f < goals.size(); ++f) {
+        int z = 10;
+        for (KVCard* card : PileText::takePile(goals[f], pool, kReading)) {
+            mVecGoals[f].push_back(card);
+            rest(card, mVecGoalsBg[f]->getPosition(), z++);
+            card->show();
+            card->setCARD_STATE(KVCard::STATE_FOUNDATION);
+            card->setCOL(int(f));
         }
     }
 
     // This game never puts a card into its stock, so whatever the stock key holds is ignored.
 
+    // More than four would lie beside the table; the cards after the fourth are not taken.
     int slot = 0;
-    for (const auto& item : Common::splitString(store.getStringForKey(kKeyViewShow, ""), ",")) {
-        if (slot >= kFreeCellCount) break;  // more than four would lie beside the table
-        KVCard* card = take(item);
-        if (!card) continue;
+    for (KVCard* card : PileText::takePile(store.getStringForKey(kKeyViewShow, ""), pool, kReading,
+                                           kFreeCellCount)) {
         mVecViewShow.push_back(card);
         rest(card, mVecCellsBg[slot]->getPosition(), 10 + slot);
         card->show();
@@ -147,32 +101,26 @@ void SolitaireScene5::doLoadData() {
         ++slot;
     }
 
-    const auto cols = Common::splitString(store.getStringForKey(kKey7Cols, ""), "#");
-    if (cols.size() == static_cast<size_t>(kColumnCount)) {
-        for (int c = 0; c < kColumnCount; ++c) {
-            int z = 10;
-            for (const auto& item : Common::splitString(cols[c], ",")) {
-                const auto parts = Common::splitString(item, ":");
-                KVCard* card = parts.size() == 2 ? take(parts[0]) : nullptr;
-                if (!card) continue;
-                const bool open = parts[1] == "1";
-                auto& column = mVec7Cols[c];
-                float y = mColTopY;
-                if (!column.empty()) {
-                    const KVCard* prev = column.back();
-                    const bool prevOpen = prev->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN;
-                    const float step = open && prevOpen ? kRowStep : kRowStep / 2;
-                    y = prev->getKVDefautlPos().y - step;
-                }
-                card->setCARD_STATE(open ? KVCard::STATE_COLUMN_OPEN : KVCard::STATE_COLUMN_CLOSED);
-                column.push_back(card);
-                rest(card, Vec2(columnPos(c, 0).x, y), z++);
-                card->setCOL(c);
-                if (open)
-                    card->show();
-                else
-                    card->hiden();
+    const auto cols = PileText::splitPiles(store.getStringForKey(kKey7Cols, ""), kColumnCount);
+    for (size_t c = 0; c < cols.size(); ++c) {
+        int z = 10;
+        auto& column = mVec7Cols[c];
+        for (const auto& [card, open] : PileText::takeColumn(cols[c], pool, kReading)) {
+            float y = mColTopY;
+            if (!column.empty()) {
+                const KVCard* prev = column.back();
+                const bool prevOpen = prev->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN;
+                const float step = open && prevOpen ? kRowStep : kRowStep / 2;
+                y = prev->getKVDefautlPos().y - step;
             }
+            card->setCARD_STATE(open ? KVCard::STATE_COLUMN_OPEN : KVCard::STATE_COLUMN_CLOSED);
+            column.push_back(card);
+            rest(card, Vec2(columnPos(int(c), 0).x, y), z++);
+            card->setCOL(int(c));
+            if (open)
+                card->show();
+            else
+                card->hiden();
         }
     }
 
