@@ -2,6 +2,8 @@
 
 #include "spider/SpiderScene.h"
 
+#include "table/PileText.h"
+
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 
@@ -80,14 +82,7 @@ void SpiderScene::onReset() {
     mVecCardPool = mVec52Cards;
 }
 
-KVCard* SpiderScene::findCardByIndex(int index) {
-    auto it = std::find_if(mVecCardPool.begin(), mVecCardPool.end(),
-                           [index](KVCard* card) { return card->getIndex() == index; });
-    if (it == mVecCardPool.end()) return nullptr;
-    KVCard* card = *it;
-    mVecCardPool.erase(it);
-    return card;
-}
+KVCard* SpiderScene::findCardByIndex(int index) { return PileText::takeCard(mVecCardPool, index); }
 
 int SpiderScene::GetIndexOfEmptyGoals() const {
     for (int f = 0; f < kGoalCount; ++f) {
