@@ -18,6 +18,9 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 // Size value meaning "finish at the start size".
 constexpr float kSameAsStart = -1.0f;
 constexpr int kGlOne = 1;
+// A description asking for more is damaged or a typo; the burst is capped rather than
+// exhausting memory.
+constexpr float kMaxParticles = 10000;
 
 struct Rgba {
     float r = 1, g = 1, b = 1, a = 1;
@@ -95,7 +98,7 @@ struct ParticleSystemQuad::Impl {
 };
 
 void ParticleSystemQuad::Impl::read(const ValueMap& map) {
-    maxParticles = std::max(0, int(number(map, "maxParticles", 0)));
+    maxParticles = int(std::clamp(number(map, "maxParticles", 0), 0.0f, kMaxParticles));
     duration = number(map, "duration", -1);
     emitterType = int(number(map, "emitterType", 0));
     angle = number(map, "angle", 90);

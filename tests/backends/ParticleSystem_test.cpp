@@ -78,6 +78,15 @@ TEST_F(Particles, EmitsMaxParticlesPerLifespanAndNeverMore) {
     EXPECT_TRUE(system->isActive());  // duration -1: for ever
 }
 
+TEST_F(Particles, AbsurdParticleCountsAreCapped) {
+    ValueMap huge = steadyStream();
+    huge["maxParticles"] = "1e12";
+    auto system = ParticleSystemQuad::create(huge);
+    run(*system, 0.1f);
+    EXPECT_LE(system->getParticleCount(), 10000u);
+    EXPECT_GT(system->getParticleCount(), 0u);
+}
+
 TEST_F(Particles, DrawsOneQuadPerParticleWithItsSizeColourAndTheNodesTint) {
     auto system = ParticleSystemQuad::create(steadyStream());
     DrawList list;
