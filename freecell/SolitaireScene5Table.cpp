@@ -124,28 +124,9 @@ void SolitaireScene5::updateColorCardsAtCol(int col) {
 }
 
 void SolitaireScene5::updateColorCards(const std::vector<KVCard*>& cards) {
-    std::vector<KVCard*> open;
-    for (KVCard* card : cards) {
-        card->ennableShadown(false);
-        if (card->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN) {
-            open.push_back(card);
-            card->ennableShadown(true);
-        }
-    }
-    if (open.empty()) return;
-    KVCard* top = open.back();
-    top->ennableShadown(false);
-    runEffectGoals(top->getKVDefautlPos(), top->getKindCard());
-
-    for (int k = static_cast<int>(open.size()) - 2; k >= 0; --k) {
-        KVCard* upper = open[k + 1];
-        KVCard* lower = open[k];
-        if (!CardRules::isOneBelow(upper->getNumCard(), lower->getNumCard()) ||
-            !CardRules::alternateColour(upper->getKindCard(), lower->getKindCard()))
-            break;
-        upper->ennableShadown(false);
-        lower->ennableShadown(false);
-        runEffectGoals(upper->getKVDefautlPos(), upper->getKindCard());
-        runEffectGoals(lower->getKVDefautlPos(), lower->getKindCard());
-    }
+    // A run alternates colour and steps down one rank at a time.
+    shadeMovableRun(cards, [](const KVCard* upper, const KVCard* lower) {
+        return CardRules::isOneBelow(upper->getNumCard(), lower->getNumCard()) &&
+               CardRules::alternateColour(upper->getKindCard(), lower->getKindCard());
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "spider/SpiderScene.h"
 
+#include "table/CardRules.h"
 #include "table/PileText.h"
 
 #include "engine/Node.h"
@@ -100,28 +101,10 @@ int SpiderScene::columnOf(const KVCard* card) const {
 }
 
 void SpiderScene::updateColorCards(const Pile& column) {
-    Pile open;
-    for (KVCard* card : column) {
-        card->ennableShadown(false);
-        if (card->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN) {
-            open.push_back(card);
-            card->ennableShadown(true);
-        }
-    }
-    if (open.empty()) return;
-    KVCard* top = open.back();
-    top->ennableShadown(false);
-    runEffectGoals(top->getKVDefautlPos(), top->getKindCard());
     // Only ranks count: a descending sequence of mixed suits still moves as one.
-    for (size_t i = open.size() - 1; i > 0; --i) {
-        KVCard* current = open[i];
-        KVCard* below = open[i - 1];
-        if (current->getNumCard() != below->getNumCard() - 1) break;
-        current->ennableShadown(false);
-        below->ennableShadown(false);
-        runEffectGoals(current->getKVDefautlPos(), current->getKindCard());
-        runEffectGoals(below->getKVDefautlPos(), below->getKindCard());
-    }
+    shadeMovableRun(column, [](const KVCard* upper, const KVCard* lower) {
+        return CardRules::isOneBelow(upper->getNumCard(), lower->getNumCard());
+    });
 }
 
 void SpiderScene::updateColorCardsAtCol(int c) {

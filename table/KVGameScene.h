@@ -57,6 +57,13 @@ public:
     // The Undo button: takes the newest group back.
     void onUndo();
 
+    // --- a column's movable run -------------------------------------------------------
+    // Whether face-up `upper` may lie on face-up `lower` in a run that moves as one.
+    using RunRule = bool (*)(const KVCard* upper, const KVCard* lower);
+    // Dims every face-up card of `column` (bottom first) except its movable run: the top
+    // card and the cards below it that `joins` links, each with a burst.
+    void shadeMovableRun(const std::vector<KVCard*>& column, RunRule joins);
+
     // --- celebrations -----------------------------------------------------------------
     void runEffectGoals(engine::Vec2 pos, int type);
     void runEffectWin();

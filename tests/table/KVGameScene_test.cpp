@@ -313,4 +313,39 @@ TEST(GameFrame, BackgroundSavesAndForegroundLoads) {
     EXPECT_EQ(since(t.scene->journal, mark), (std::vector<std::string>{"save", "load"}));
 }
 
+TEST(GameFrame, MovableRunStaysLitAndTheRestOfTheFaceUpCardsDim) {
+    TableFixture t;
+    // Card i has index i + 1: ranks 1-13 of suit 1 (black), then suit 2 (black), suit 3 (red).
+    auto cardOf = [&](int rank, int suit) {
+        return t.scene->mVec52Cards[size_t((suit - 1) * 13 + rank - 1)];
+    };
+    const std::vector<KVCard*> column = {cardOf(13, 1), cardOf(10, 1), cardOf(9, 3), cardOf(8, 1),
+                                         cardOf(7, 2)};
+    auto rankOnly = [](const KVCard* upper, const KVCard* lower) {
+        return upper->getNumCard() + 1 == lower->getNumCard();
+    };
+    auto alternating = [](const KVCard* upper, const KVCard* lower) {
+        return upper->getNumCard() + 1 == lower->getNumCard() &&
+               (upper->getKindCard() < 3) != (lower->getKindCard() < 3);
+    };
+    struct Case {
+        const char* name;
+        KVGameScene::RunRule joins;
+        std::vector<bool> dimmed;  // bottom first; the king lies face down
+    };
+    const Case cases[] = {
+        {"ranks only", rankOnly, {false, false, false, false, false}},
+        {"alternating colours", alternating, {false, true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        for (KVCard* card : column) card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
+        column[0]->setCARD_STATE(KVCard::STATE_COLUMN_CLOSED);
+        column[0]->ennableShadown(true);  // a stale dimming is taken off a face-down card
+        t.scene->shadeMovableRun(column, c.joins);
+        for (size_t i = 0; i < column.size(); ++i)
+            EXPECT_EQ(column[i]->getEnableShadown(), c.dimmed[i]) << c.name << " card " << i;
+    }
+    t.scene->shadeMovableRun({}, rankOnly);  // an empty column is left alone
+}
+
 }  // namespace
