@@ -17,6 +17,7 @@
 #include "freecell/SolitaireScene5.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "table/CardRules.h"
+#include "tests/support/SceneFixture.h"
 
 namespace freecelltest {
 
@@ -27,12 +28,7 @@ constexpr int card(int rank, char suit) {
 }
 
 inline std::string join(const std::vector<std::string>& parts, size_t count) {
-    std::string out;
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) out += '#';
-        if (i < parts.size()) out += parts[i];
-    }
-    return out;
+    return scenetest::joinRow(parts, count);
 }
 
 // A face-up column text from card indices, bottom first.
@@ -97,32 +93,17 @@ inline void store(const Stored& s) {
     settings.setStringForKey("kKeyUndoFreecell", s.undo);
 }
 
-class FreeCellFixture : public ::testing::Test {
+class FreeCellFixture : public scenetest::SceneFixture<SolitaireScene5> {
 public:
-    void TearDown() override {
-        scene = nullptr;
-        host.reset();
-    }
-
-    void makeHost(std::optional<unsigned> seed = 7) {
-        HeadlessHost::Options options;
-        options.seed = seed;
-        host = std::make_unique<HeadlessHost>(options);
-    }
+    void makeHost(std::optional<unsigned> seed = 7) { SceneFixture::makeHost(seed); }
 
     // Builds the scene; with `stored` the table is read back from it, otherwise the
     // "Winning Deal" of a fresh table is dealt and left to land.
     SolitaireScene5* start(const std::optional<Stored>& stored = {}) {
         if (!host) makeHost();
         if (stored) store(*stored);
-        auto built = std::make_unique<SolitaireScene5>();
-        scene = built.get();
-        if (!switchToScene(std::move(built))) {
-            ADD_FAILURE() << "the scene did not build";
-            scene = nullptr;
-            return nullptr;
-        }
-        host->advance(stored ? 0.1 : 1.0);
+        if (!reopen()) return nullptr;
+        if (!stored) host->advance(0.9);
         return scene;
     }
 
@@ -169,19 +150,10 @@ public:
         host->drag(at(c), to, 0.2);
         host->advance(0.5);
     }
-    void pressUndo() {
-        host->tap({650, 50});
-        host->advance(0.5);
-    }
-    void pressHint() {
-        host->tap({550, 50});
-        host->step();
-    }
+    void pressUndo() { SceneFixture::pressUndo(0.5); }
 
     static std::vector<int> indices(const std::vector<KVCard*>& pile) {
-        std::vector<int> out;
-        for (KVCard* c : pile) out.push_back(c->getIndex());
-        return out;
+        return scenetest::indicesOf(pile);
     }
     // The whole table in its stored text forms.
     std::string tableText() {
@@ -192,11 +164,6 @@ public:
         scene->describe(out);
         return out["toasts"].get<std::vector<std::string>>();
     }
-    int undoOpacity() { return scene->mButtonUndo->getOpacity(); }
-    int hintOpacity() { return scene->mButtonHint->getOpacity(); }
-
-    std::unique_ptr<HeadlessHost> host;
-    SolitaireScene5* scene = nullptr;
 };
 
 }  // namespace freecelltest

@@ -15,6 +15,7 @@
 #include "hosts/headless/HeadlessHost.h"
 #include "klondike/SolitaireScene.h"
 #include "table/CardRules.h"
+#include "tests/support/SceneFixture.h"
 
 namespace klondiketest {
 
@@ -65,24 +66,12 @@ inline ::testing::AssertionResult near(engine::Vec2 a, engine::Vec2 b) {
            << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
 }
 
-inline std::vector<int> indices(const CardList& pile) {
-    std::vector<int> out;
-    for (const KVCard* c : pile) out.push_back(c->getIndex());
-    return out;
-}
+inline std::vector<int> indices(const CardList& pile) { return scenetest::indicesOf(pile); }
 
-class KlondikeFixture : public ::testing::Test {
+class KlondikeFixture : public scenetest::SceneFixture<SolitaireScene> {
 public:  // the case tables' lambdas act through these
-    void TearDown() override {
-        scene = nullptr;
-        host.reset();
-    }
-
     void makeHost(engine::Size frame = {720, 1280}, std::optional<unsigned> seed = 11) {
-        HeadlessHost::Options options;
-        options.frameSize = frame;
-        options.seed = seed;
-        host = std::make_unique<HeadlessHost>(options);
+        SceneFixture::makeHost(seed, frame);
     }
 
     // Builds the scene; with `stored` the table is read from it, otherwise the scene deals
@@ -132,19 +121,7 @@ public:  // the case tables' lambdas act through these
         host->drag(from, to, 0.2);
         host->advance(0.6);
     }
-    void pressUndo() {
-        host->tap({650, 50});
-        host->advance(0.6);
-    }
-    void pressHint() {
-        host->tap({550, 50});
-        host->step();
-    }
-    uint8_t undoOpacity() { return scene->mButtonUndo->getOpacity(); }
-    uint8_t hintOpacity() { return scene->mButtonHint->getOpacity(); }
-
-    std::unique_ptr<HeadlessHost> host;
-    SolitaireScene* scene = nullptr;
+    void pressUndo() { SceneFixture::pressUndo(0.6); }
 };
 
 }  // namespace klondiketest

@@ -11,6 +11,7 @@
 #include "spider/SolitaireScene2.h"
 #include "spider/SolitaireScene3.h"
 #include "spider/SolitaireScene4.h"
+#include "tests/support/SceneFixture.h"
 
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -27,12 +28,7 @@ inline std::unique_ptr<SpiderScene> makeScene(const SpiderVariant& v) {
 }
 
 inline std::string join(const std::vector<std::string>& parts, size_t count) {
-    std::string out;
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) out += '#';
-        if (i < parts.size()) out += parts[i];
-    }
-    return out;
+    return scenetest::joinRow(parts, count);
 }
 
 // A stored game, written under the member's keys before the scene is built.
@@ -68,18 +64,9 @@ inline std::string openRun(int suit, int high, int low) {
 inline const SpiderVariant* kMembers[] = {&spider::kOneSuit, &spider::kTwoSuits,
                                           &spider::kFourSuits};
 
-class SpiderFixture : public ::testing::Test {
+class SpiderFixture : public scenetest::SceneFixture<SpiderScene> {
 protected:
-    void TearDown() override {
-        scene = nullptr;
-        host.reset();
-    }
-
-    void makeHost(std::optional<unsigned> seed = 7) {
-        HeadlessHost::Options options;
-        options.seed = seed;
-        host = std::make_unique<HeadlessHost>(options);
-    }
+    void makeHost(std::optional<unsigned> seed = 7) { SceneFixture::makeHost(seed); }
 
     static void store(const SpiderVariant& v, const Stored& s) {
         auto& settings = engine::Director::getInstance().getSettings();
@@ -122,23 +109,9 @@ protected:
         host->drag(from, to, 0.2);
         host->advance(0.5);
     }
-    void pressUndo() {
-        host->tap({650, 50});
-        host->advance(0.5);
-    }
-    void pressHint() {
-        host->tap({550, 50});
-        host->step();
-    }
+    void pressUndo() { SceneFixture::pressUndo(0.5); }
 
-    std::vector<int> indices(const SpiderScene::Pile& pile) {
-        std::vector<int> out;
-        for (KVCard* card : pile) out.push_back(card->getIndex());
-        return out;
-    }
-
-    std::unique_ptr<HeadlessHost> host;
-    SpiderScene* scene = nullptr;
+    std::vector<int> indices(const SpiderScene::Pile& pile) { return scenetest::indicesOf(pile); }
 };
 
 }  // namespace spidertest
