@@ -7,28 +7,22 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Scene.h"
-#include "hosts/headless/HeadlessHost.h"
 #include "table/KVCard.h"
+#include "tests/table/LooseCards.h"
 
 namespace {
 
 class UndoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = std::make_unique<HeadlessHost>(HeadlessHost::Options{});
-        auto scene = engine::Scene::create();
-        engine::Scene* raw = scene.get();
-        host->runScene(std::move(scene));
-        for (int index = 1; index <= 52; ++index) {
-            auto card = KVCard::create();
-            card->setIndexHidden(index);
-            cards.push_back(raw->addChild(std::move(card)));
-        }
+        std::vector<int> indices;
+        for (int index = 1; index <= 52; ++index) indices.push_back(index);
+        table = std::make_unique<LooseCards>(indices);
+        cards = table->cards;
     }
     KVCard* card(int index) const { return cards[size_t(index - 1)]; }
 
-    std::unique_ptr<HeadlessHost> host;
+    std::unique_ptr<LooseCards> table;
     std::vector<KVCard*> cards;
 };
 

@@ -7,9 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Scene.h"
-#include "hosts/headless/HeadlessHost.h"
 #include "table/KVCard.h"
+#include "tests/table/LooseCards.h"
 
 namespace {
 
@@ -21,15 +20,8 @@ constexpr PileReading kLoose{.looseEntries = true};
 class PileTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = std::make_unique<HeadlessHost>(HeadlessHost::Options{});
-        auto scene = engine::Scene::create();
-        engine::Scene* raw = scene.get();
-        host->runScene(std::move(scene));
-        for (int index : {1, 2, 3, 4, 5, 6, 3}) {
-            auto card = KVCard::create();
-            card->setIndexHidden(index);
-            deck.push_back(raw->addChild(std::move(card)));
-        }
+        table = std::make_unique<LooseCards>(std::vector<int>{1, 2, 3, 4, 5, 6, 3});
+        deck = table->cards;
     }
 
     static std::vector<int> indices(const PileText::Pile& pile) {
@@ -47,7 +39,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<HeadlessHost> host;
+    std::unique_ptr<LooseCards> table;
     PileText::Pile deck;
 };
 
