@@ -163,7 +163,9 @@ void WindowSession::frame(double now) {
     const bool wasIdle = !director.pictureMayChange();
     director.tick(wasIdle ? elapsed : std::min(elapsed, kMaxFrameStep));
     if (mRedraw || mInputSeen || mAlwaysDraw || director.pictureMayChange()) {
+        if (!mFirstFrameShown) startup::mark("first frame stepped");
         director.drawFrame();
+        if (!mFirstFrameShown) startup::mark("first frame drawn");
         mWindow.present();
         if (!mFirstFrameShown) {
             mFirstFrameShown = true;
