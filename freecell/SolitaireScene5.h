@@ -108,6 +108,8 @@ protected:
 
 private:
     static bool isMovable(const KVCard* card);
+    // Whether a touch point (scene coordinates) lies on a marker of the table layer.
+    bool markerContains(const engine::Sprite* marker, engine::Vec2 point) const;
     int columnOf(const KVCard* card) const;
     // Where a card put back on column `col` rests: 44 below the top card (22 below a
     // face-down one), or the column's first row.

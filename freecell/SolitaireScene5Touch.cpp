@@ -70,6 +70,12 @@ bool SolitaireScene5::onTouchBegan(const engine::Touch& touch) {
     return true;
 }
 
+bool SolitaireScene5::markerContains(const engine::Sprite* marker, Vec2 point) const {
+    // The marker's box is in the table's space; the touch is in the scene's, and the table is
+    // shifted and squashed on most screens.
+    return marker && marker->getBoundingBox().containsPoint(mTableRoot->convertToNodeSpace(point));
+}
+
 void SolitaireScene5::onTouchMoved(const engine::Touch& touch) {
     const Vec2 delta = touch.getDelta();
     const Vec2 step(delta.x / mTableRoot->getScaleX(), delta.y / mTableRoot->getScaleY());
@@ -110,14 +116,13 @@ void SolitaireScene5::doFindGoadsPos(const std::vector<KVCard*>& cards, Vec2 poi
     if (cards.size() == 1) {
         KVCard* card = cards.front();
         for (int f = 0; f < kFoundationCount; ++f) {
-            if (mVecGoalsBg[f]->getBoundingBox().containsPoint(point) &&
-                checkInsertCardsGoalsByIndex(card, f)) {
+            if (markerContains(mVecGoalsBg[f], point) && checkInsertCardsGoalsByIndex(card, f)) {
                 moveCardToGoal(card, f);
                 return;
             }
         }
         for (int s = 0; s < kFreeCellCount; ++s) {
-            if (mVecCellsBg[s]->getBoundingBox().containsPoint(point) &&
+            if (markerContains(mVecCellsBg[s], point) &&
                 s == static_cast<int>(mVecViewShow.size())) {
                 moveCardToCell(card, 11);
                 return;
@@ -211,7 +216,7 @@ void SolitaireScene5::moveCardToCell(KVCard* card, int zOrder) {
 
 void SolitaireScene5::processTouch4CardGoals(Vec2 point) {
     for (int f = 0; f < kFoundationCount; ++f) {
-        if (mVecGoalsBg[f]->getBoundingBox().containsPoint(point) && !mVecGoals[f].empty()) {
+        if (markerContains(mVecGoalsBg[f], point) && !mVecGoals[f].empty()) {
             processTouch4CardGoals(mVecGoals[f].back());
             return;
         }

@@ -132,8 +132,8 @@ public:
     // A point on the visible strip of a card, above the cards that overlap it.
     engine::Vec2 at(KVCard* c) { return c->getKVWorldPos() + engine::Vec2(0, 35); }
     // The points the drop rules test: column c's strip below the top row, and the markers'
-    // own positions (the rules compare touch points with the markers' boxes in the table
-    // layer).
+    // positions in the table layer (where the hint's ghost goes). On the design-size frame a
+    // touch at such a position lands on the marker's picture, 40 units above its centre.
     engine::Vec2 dropPoint(int c) { return {90.0f * c + 45, 400}; }
     engine::Vec2 goalPoint(int f) { return scene->mVecGoalsBg[f]->getPosition(); }
     engine::Vec2 cellPoint(int s) { return scene->mVecCellsBg[s]->getPosition(); }
