@@ -3,7 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <cstring>
+
+#include "engine/backends/sdl/SdlSurfaceImage.h"
 
 namespace engine {
 
@@ -41,23 +42,8 @@ bool SdlFontRasteriser::render(const std::string& fontPath, float fontSize, cons
                                Image& out) {
     TTF_Font* f = font(fontPath, fontSize);
     if (!f || text.empty()) return false;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!rendered) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) return false;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    const size_t row = size_t(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.rgba.data() + size_t(y) * row, src + size_t(y) * size_t(rgba->pitch), row);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return !out.empty();
+    return takeSurfaceAsImage(
+        TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}), out);
 }
 
 }  // namespace engine

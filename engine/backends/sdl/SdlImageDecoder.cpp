@@ -1,31 +1,14 @@
 #include "engine/backends/sdl/SdlImageDecoder.h"
 
-#include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
+#include "engine/backends/sdl/SdlSurfaceImage.h"
 
 namespace engine {
 
 bool SdlImageDecoder::decode(const std::string& path, Image& out) {
     if (path.empty()) return false;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    const size_t row = size_t(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(out.rgba.data() + size_t(y) * row, src + size_t(y) * size_t(rgba->pitch), row);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return !out.empty();
+    return takeSurfaceAsImage(IMG_Load(path.c_str()), out);
 }
 
 }  // namespace engine
