@@ -117,3 +117,8 @@ void KVGameScene::sortCardsByZorder() {
         return a->getKVDefautlZOrder() > b->getKVDefautlZOrder();
     });
 }
+
+float KVGameScene::tableX(engine::Vec2 scenePoint) const {
+    if (!mTableRoot) return scenePoint.x;
+    return mTableRoot->convertToNodeSpace(scenePoint).x;
+}

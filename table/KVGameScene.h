@@ -64,6 +64,12 @@ public:
     // card and the cards below it that `joins` links, each with a burst.
     void shadeMovableRun(const std::vector<KVCard*>& column, RunRule joins);
 
+    // --- touches on the table -----------------------------------------------------------
+    // The x of a scene point (a touch) in mTableRoot's space, where the piles are laid out.
+    // Screens wider than the design shape squeeze the table sideways, so a column chosen
+    // from the scene x would not be the one under the finger.
+    float tableX(engine::Vec2 scenePoint) const;
+
     // --- celebrations -----------------------------------------------------------------
     void runEffectGoals(engine::Vec2 pos, int type);
     void runEffectWin();
