@@ -105,7 +105,8 @@ void SolitaireScene5::restoreTouchCards(float duration) {
 
 void SolitaireScene5::doFindGoadsPos(const std::vector<KVCard*>& cards, Vec2 point) {
     if (cards.empty()) return;
-    const int col = static_cast<int>(std::floor(point.x / mColWidth));
+    // The column under the finger, in the table's space; the top row line stays in the scene's.
+    const int col = static_cast<int>(std::floor(tableX(point) / mColWidth));
     if (point.y <= mColTopY && col >= 0 && col < kColumnCount) {
         if (checkInsert7CardsViewByIndex(cards.front(), col))
             moveCardsToColumn(cards, col);

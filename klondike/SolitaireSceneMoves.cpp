@@ -55,7 +55,9 @@ bool SolitaireScene::markerContains(int foundation, engine::Vec2 point) const {
 
 void SolitaireScene::doFindGoadsPos(CardList cards, engine::Vec2 point) {
     if (cards.empty()) return;
-    const int n = int(std::floor(point.x / mColWidth));
+    // The column under the finger, in the table's space; the foundation row line stays in
+    // the scene's.
+    const int n = int(std::floor(tableX(point) / mColWidth));
     if (point.y < kColumnDropMaxY && n >= 0 && n < kColumnCount) {
         if (checkInsert7CardsViewByIndex(cards.front(), n)) {
             placeRunOnColumn(cards, n);

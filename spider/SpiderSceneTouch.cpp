@@ -59,7 +59,8 @@ void SpiderScene::restoreTouchCards(float duration) {
 
 void SpiderScene::doFindGoadsPos(const Pile& cards, engine::Vec2 point) {
     if (cards.empty()) return;
-    const int c = static_cast<int>(std::floor(point.x / mColWidth));
+    // The column under the finger, in the table's space; the top row line stays in the scene's.
+    const int c = static_cast<int>(std::floor(tableX(point) / mColWidth));
     if (point.y < 940 && c >= 0 && c < kColumnCount &&
         checkInsert7CardsViewByIndex(cards.front(), c)) {
         moveCardsToCol(cards, c);
