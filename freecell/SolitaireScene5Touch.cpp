@@ -71,9 +71,7 @@ bool SolitaireScene5::onTouchBegan(const engine::Touch& touch) {
 }
 
 bool SolitaireScene5::markerContains(const engine::Sprite* marker, Vec2 point) const {
-    // The marker's box is in the table's space; the touch is in the scene's, and the table is
-    // shifted and squashed on most screens.
-    return marker && marker->getBoundingBox().containsPoint(mTableRoot->convertToNodeSpace(point));
+    return tableNodeContains(marker, point);
 }
 
 void SolitaireScene5::onTouchMoved(const engine::Touch& touch) {

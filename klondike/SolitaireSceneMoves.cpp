@@ -47,10 +47,7 @@ int SolitaireScene::checkInsertCardsGoals(const KVCard* card) const {
 
 bool SolitaireScene::markerContains(int foundation, engine::Vec2 point) const {
     if (foundation < 0 || foundation >= int(mVecGoalsBg.size())) return false;
-    // The marker's box is in the table's space; the touch is in the scene's, and the table is
-    // shifted and squashed on most screens.
-    return mVecGoalsBg[foundation]->getBoundingBox().containsPoint(
-        mTableRoot->convertToNodeSpace(point));
+    return tableNodeContains(mVecGoalsBg[foundation], point);
 }
 
 void SolitaireScene::doFindGoadsPos(CardList cards, engine::Vec2 point) {

@@ -122,3 +122,8 @@ float KVGameScene::tableX(engine::Vec2 scenePoint) const {
     if (!mTableRoot) return scenePoint.x;
     return mTableRoot->convertToNodeSpace(scenePoint).x;
 }
+
+bool KVGameScene::tableNodeContains(const engine::Node* node, engine::Vec2 scenePoint) const {
+    if (!node || !mTableRoot) return false;
+    return node->getBoundingBox().containsPoint(mTableRoot->convertToNodeSpace(scenePoint));
+}

@@ -69,6 +69,10 @@ public:
     // Screens wider than the design shape squeeze the table sideways, so a column chosen
     // from the scene x would not be the one under the finger.
     float tableX(engine::Vec2 scenePoint) const;
+    // Whether a scene point (a touch) falls on `node`, a picture laid out on mTableRoot such as
+    // a pile marker. Its box is in the table's space, which is shifted and squashed on most
+    // screens, so the point is converted first.
+    bool tableNodeContains(const engine::Node* node, engine::Vec2 scenePoint) const;
 
     // --- celebrations -----------------------------------------------------------------
     void runEffectGoals(engine::Vec2 pos, int type);
