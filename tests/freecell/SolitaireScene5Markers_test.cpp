@@ -7,12 +7,7 @@ using namespace freecelltest;
 
 namespace {
 
-struct Screen {
-    const char* name;
-    engine::Size frame;
-};
-
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+using scenetest::Screen;
 
 // Where a touch goes relative to a marker's drawn picture, and whether it should count.
 struct Probe {
@@ -95,9 +90,6 @@ TEST_P(Markers, CardDroppedOnTheFirstEmptyFreeCellPictureLandsThere) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TallScreens, Markers,
-                         ::testing::Values(Screen{"w1080_h1920", {1080, 1920}},
-                                           Screen{"w1080_h2160", {1080, 2160}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TallScreens, Markers, scenetest::tallScreens(), scenetest::screenName);
 
 }  // namespace

@@ -6,12 +6,7 @@
 namespace freecelltest {
 namespace {
 
-struct Screen {
-    const char* name;
-    engine::Size frame;
-};
-
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+using scenetest::Screen;
 
 class FreeCellWideScreen : public FreeCellFixture, public ::testing::WithParamInterface<Screen> {
 protected:
@@ -44,10 +39,8 @@ TEST_P(FreeCellWideScreen, DropOnTheDrawnColumnLandsThere) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FreeCellWideScreen,
-                         ::testing::Values(Screen{"tablet_1536x2048", {1536, 2048}},
-                                           Screen{"window_1000x1000", {1000, 1000}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, FreeCellWideScreen, scenetest::wideScreens(),
+                         scenetest::screenName);
 
 }  // namespace
 }  // namespace freecelltest

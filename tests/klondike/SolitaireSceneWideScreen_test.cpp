@@ -6,12 +6,7 @@
 namespace klondiketest {
 namespace {
 
-struct Screen {
-    const char* name;
-    engine::Size frame;
-};
-
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+using scenetest::Screen;
 
 class WideScreenTest : public KlondikeFixture, public ::testing::WithParamInterface<Screen> {
 protected:
@@ -54,10 +49,7 @@ TEST_P(WideScreenTest, DropOnTheDrawnColumnLandsThere) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WideScreenTest,
-                         ::testing::Values(Screen{"tablet_1536x2048", {1536, 2048}},
-                                           Screen{"window_1000x1000", {1000, 1000}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, WideScreenTest, scenetest::wideScreens(), scenetest::screenName);
 
 }  // namespace
 }  // namespace klondiketest

@@ -6,12 +6,7 @@ using namespace spidertest;
 
 namespace {
 
-struct Screen {
-    const char* name;
-    engine::Size frame;
-};
-
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+using scenetest::Screen;
 
 class SpiderScreens : public SpiderFixture, public ::testing::WithParamInterface<Screen> {
 protected:
@@ -39,9 +34,7 @@ TEST_P(SpiderScreens, StockDealsOnlyWhenItsPictureIsTouched) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TallScreens, SpiderScreens,
-                         ::testing::Values(Screen{"w1080_h1920", {1080, 1920}},
-                                           Screen{"w1080_h2160", {1080, 2160}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TallScreens, SpiderScreens, scenetest::tallScreens(),
+                         scenetest::screenName);
 
 }  // namespace

@@ -7,12 +7,7 @@ using namespace spidertest;
 
 namespace {
 
-struct Screen {
-    const char* name;
-    engine::Size frame;
-};
-
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+using scenetest::Screen;
 
 class SpiderWideScreen : public SpiderFixture, public ::testing::WithParamInterface<Screen> {
 protected:
@@ -45,9 +40,7 @@ TEST_P(SpiderWideScreen, DropOnTheDrawnColumnLandsThere) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SpiderWideScreen,
-                         ::testing::Values(Screen{"tablet_1536x2048", {1536, 2048}},
-                                           Screen{"window_1000x1000", {1000, 1000}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, SpiderWideScreen, scenetest::wideScreens(),
+                         scenetest::screenName);
 
 }  // namespace

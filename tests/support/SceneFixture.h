@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,27 @@ inline std::vector<int> indicesOf(const std::vector<KVCard*>& pile) {
     std::vector<int> out;
     for (const KVCard* card : pile) out.push_back(card->getIndex());
     return out;
+}
+
+// A frame shape the screen tests run a game on.
+struct Screen {
+    const char* name;
+    engine::Size frame;
+};
+
+inline void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+inline std::string screenName(const ::testing::TestParamInfo<Screen>& info) {
+    return info.param.name;
+}
+// Phones taller than the design shape: the table is shifted and squashed vertically.
+inline auto tallScreens() {
+    return ::testing::Values(Screen{"w1080_h1920", {1080, 1920}},
+                             Screen{"w1080_h2160", {1080, 2160}});
+}
+// Wider than the design shape: the table is squeezed sideways around its middle.
+inline auto wideScreens() {
+    return ::testing::Values(Screen{"tablet_1536x2048", {1536, 2048}},
+                             Screen{"window_1000x1000", {1000, 1000}});
 }
 
 // What every game's scene fixture holds: a headless host with a fixed seed, the scene under
