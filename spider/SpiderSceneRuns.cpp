@@ -4,7 +4,6 @@
 #include "spider/SpiderScene.h"
 
 #include "engine/Actions.h"
-#include "engine/Button.h"
 
 void SpiderScene::checkWin() {
     const int f = GetIndexOfEmptyGoals();
@@ -45,21 +44,20 @@ void SpiderScene::moveCardsToGoals(const Pile& run, int f) {
     const float a = f < 5 ? 1.57f : 0.0f;
 
     // The run joins the group of the action that completed it, so one undo takes both
-    // back. A game read back with a completed run still on the table has no such group:
-    // the run then gets one of its own, and no move is counted for it.
-    if (mVecUndo.empty()) {
-        mVecUndo.emplace_back();
-        if (mButtonUndo) mButtonUndo->setOpacity(255);
-    }
-    KVUndoGroup kept = std::move(mVecUndo.back());
-    mVecUndo.back().clear();
+    // back. A game read back with a completed run still on the table has no such group
+    // (the stack is not stored): the run then goes home for good. A group of its own would
+    // let Undo put it back, the next check send it home again and score it once more.
+    KVUndoGroup unrecorded;
+    KVUndoGroup& group = mVecUndo.empty() ? unrecorded : mVecUndo.back();
+    KVUndoGroup kept = std::move(group);
+    group.clear();
 
     const engine::Vec2 home = goalPos(f);
     float d = 0;
     for (size_t i = 0; i < run.size(); ++i) {
         KVCard* card = run[i];
         d += 0.02f;
-        removeCardsTouch(Pile{card}, mVecUndo.back());
+        removeCardsTouch(Pile{card}, group);
         card->setKVDefautlPos(home);
         card->setLocalZOrder(z + 333);
         card->setKVDefautlZOrder(z);
@@ -83,7 +81,7 @@ void SpiderScene::moveCardsToGoals(const Pile& run, int f) {
         }
         card->runAction(engine::Sequence::create(std::move(steps)));
 
-        mVecUndo.back().push_back(
+        group.push_back(
             {card->getCARD_STATE(), KVCard::STATE_FOUNDATION, card->getCOL(), f, card});
         card->setCARD_STATE(KVCard::STATE_FOUNDATION);
         card->setCOL(f);
@@ -92,7 +90,6 @@ void SpiderScene::moveCardsToGoals(const Pile& run, int f) {
         mVecGoals[f].push_back(card);
         z += 1;
     }
-    KVUndoGroup& newest = mVecUndo.back();
-    newest.insert(newest.end(), kept.begin(), kept.end());
+    group.insert(group.end(), kept.begin(), kept.end());
     checkHintAble();
 }

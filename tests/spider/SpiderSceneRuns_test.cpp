@@ -35,17 +35,48 @@ TEST_F(SpiderRuns, FourSuitRunLeavesForTheLowestEmptyFoundation) {
     }
     EXPECT_FALSE(col(0)[1]->getEnableShadown());
 
-    // Read back with a completed run, the stack was empty: the run has a group of its own.
-    ASSERT_EQ(scene->mVecUndo.size(), 1u);
-    EXPECT_EQ(scene->mVecUndo[0].size(), 13u);
-    EXPECT_EQ(scene->mButtonUndo->getOpacity(), 255);
-    scene->onUndo();
-    EXPECT_TRUE(scene->mVecGoals[1].empty());
-    EXPECT_EQ(col(0).size(), 15u);
-    EXPECT_EQ(scene->getScore(), 75);
-    // Nothing broke the run this time, so the next check sends it home again.
-    host->advance(0.3);
-    EXPECT_EQ(scene->mVecGoals[1].size(), 13u);
+    // Read back with a completed run, the stack was empty: the run went home unrecorded.
+    EXPECT_TRUE(scene->mVecUndo.empty());
+    EXPECT_EQ(scene->mButtonUndo->getOpacity(), 150);
+}
+
+// A game read back keeps no undo stack. A run found complete then goes home for good: were
+// it recorded, Undo would put it back, the next check send it home and score it again.
+TEST_F(SpiderRuns, RunReadBackCompleteGoesHomeOnceWhateverUndoIsPressed) {
+    struct Case {
+        const SpiderVariant* member;
+        std::vector<std::string> cols;
+        size_t leftInColumn0;
+    };
+    const Case cases[] = {
+        {&spider::kOneSuit, {openRun(4, 13, 1)}, 0},
+        {&spider::kTwoSuits, {"1:1," + openRun(4, 13, 1)}, 1},
+        {&spider::kFourSuits, {"7:0," + openRun(4, 13, 1)}, 1},  // uncovers a face-down card
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member->sceneName);
+        host.reset();
+        Stored s;
+        s.cols = c.cols;
+        s.score = 65;
+        s.moves = 3;
+        start(*c.member, s);
+        host->advance(0.3);
+        ASSERT_EQ(scene->mVecGoals[0].size(), 13u);
+        EXPECT_EQ(col(0).size(), c.leftInColumn0);
+        EXPECT_EQ(scene->getScore(), 130);
+        EXPECT_TRUE(scene->mVecUndo.empty());
+        EXPECT_EQ(undoOpacity(), 150);
+        for (int press = 0; press < 3; ++press) {
+            pressUndo();
+            host->advance(0.3);
+        }
+        EXPECT_EQ(scene->mVecGoals[0].size(), 13u);
+        EXPECT_TRUE(scene->mVecGoals[1].empty());
+        EXPECT_EQ(scene->getScore(), 130);
+        EXPECT_EQ(scene->getMoves(), 3);
+        EXPECT_EQ(undoOpacity(), 150);
+    }
 }
 
 TEST_F(SpiderRuns, WhatIsNotACompletedRun) {
@@ -101,11 +132,6 @@ TEST_F(SpiderRuns, RunOverAFaceDownCardTurnsItWithoutPoints) {
     EXPECT_TRUE(col(0)[0]->IsOpen());
     EXPECT_EQ(col(0)[0]->getCARD_STATE(), KVCard::STATE_COLUMN_OPEN);
     EXPECT_EQ(scene->getScore(), 65);
-    const KVUndoGroup& g = scene->mVecUndo.back();
-    ASSERT_EQ(g.size(), 14u);
-    EXPECT_EQ(g[12].card, col(0)[0]);  // the turn comes just before the ace
-    EXPECT_EQ(g[12].fromState, KVCard::STATE_COLUMN_CLOSED);
-    EXPECT_EQ(g[13].card->getNumCard(), 1);
 }
 
 TEST_F(SpiderRuns, UndoOfTheCompletingMoveTakesBackBoth) {
