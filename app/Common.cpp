@@ -1,21 +1,35 @@
 #include "app/Common.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/AppDelegate.h"
+#include "app/RandomSequence.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/View.h"
 
-Common::Common() { std::srand(engine::Director::getInstance().getLaunchSeed()); }
+namespace {
+
+// The one sequence every random decision of the game draws from.
+RandomSequence& gameSequence() {
+    static RandomSequence sequence;
+    return sequence;
+}
+
+}  // namespace
+
+Common::Common() { seedRandom(engine::Director::getInstance().getLaunchSeed()); }
+
+void Common::seedRandom(unsigned seed) { gameSequence().seed(seed); }
+
+int Common::randomValue() { return gameSequence().next(); }
 
 float Common::randomUnit() {
-    // Single precision on purpose: rand() values near RAND_MAX round up to 2^31, so r can
+    // Single precision on purpose: values near the maximum round up to 2^31, so r can
     // reach 1.0; KVrandom clamps for that.
-    return static_cast<float>(std::rand()) * 0x1p-31f;
+    return static_cast<float>(randomValue()) * 0x1p-31f;
 }
 
 int Common::KVrandom(int lo, int hi) {

@@ -18,8 +18,13 @@ class PXBaseScene;
 // frame animations and the aspect correction for decorations and buttons.
 class Common : public Singleton<Common> {
 public:
-    // r: rand() * 2^-31 in single precision, 0 <= r < 1. Every random decision draws here.
+    // r: the game sequence's next value (RandomSequence, 0 to 2^31-1) * 2^-31 in single
+    // precision, 0 <= r < 1. Every random decision draws here.
     static float randomUnit();
+    // The game sequence's next raw value, 0 to 2^31-1 (what r is made of).
+    static int randomValue();
+    // Restarts the game sequence (done once at construction with the launch seed).
+    static void seedRandom(unsigned seed);
     // Uniform integer in lo..hi; lo when hi <= lo.
     int KVrandom(int lo, int hi);
     // lo..hi avoiding skipA and skipB, except in `percent` of the draws.

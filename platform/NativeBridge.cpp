@@ -82,6 +82,8 @@ void no_sdk_shareIMGJNI(const char* text) { callVoidWithText("no_sdk_shareIMG", 
 void no_sdk_shareLinkJNI(const char* text) { callVoidWithText("no_sdk_shareLink", text); }
 bool isReceiverGiftDaySuccessJNI() { return callBool("isReceiverGiftDaySuccess"); }
 
+}  // extern "C"
+
 std::string getEmailFaceBookJNI() {
     auto& registry = NativeRegistry::getInstance();
     auto result = callShareEngine("getEmailFaceBook", "()Ljava/lang/String;");
@@ -92,5 +94,3 @@ std::string getEmailFaceBookJNI() {
     registry.deleteLocalRef(*platformText);
     return text;
 }
-
-}  // extern "C"

@@ -28,9 +28,11 @@ void displayMessageJNI(const char* text);
 void no_sdk_shareIMGJNI(const char* text);
 void no_sdk_shareLinkJNI(const char* text);
 bool isReceiverGiftDaySuccessJNI();
-// The platform's text, copied; the platform string is freed before returning.
-std::string getEmailFaceBookJNI();
 }
+
+// The platform's text, copied; the platform string is freed before returning. C++ linkage:
+// a function returning std::string cannot have C linkage.
+std::string getEmailFaceBookJNI();
 
 // Where the host's service class is found.
 inline constexpr const char* kShareEngineClass = "org/lumorra/solitaire/PXShareEngine";

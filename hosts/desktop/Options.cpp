@@ -8,16 +8,17 @@
 namespace {
 
 // Frames beyond this are surely a typo and would only make the window system refuse.
-constexpr long kMaxFramePixels = 16384;
+constexpr long long kMaxFramePixels = 16384;
 
-std::optional<long> wholeNumber(const std::string& text, long lo, long hi) {
+// long long, not long: where long has 32 bits (WebAssembly) the seed's upper bound would not fit.
+std::optional<long long> wholeNumber(const std::string& text, long long lo, long long hi) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
     errno = 0;
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     if (errno == ERANGE || value < lo || value > hi) return std::nullopt;
-    return long(value);
+    return value;
 }
 
 std::optional<engine::Size> frameSize(const std::string& text) {

@@ -20,9 +20,9 @@ TEST(CommonTest, GetInstanceYieldsOneObject) {
 }
 
 TEST(CommonTest, RandomUnitFollowsRandInSinglePrecision) {
-    std::srand(1234);
-    const int raw = std::rand();
-    std::srand(1234);
+    Common::seedRandom(1234);
+    const int raw = Common::randomValue();
+    Common::seedRandom(1234);
     EXPECT_EQ(Common::randomUnit(), static_cast<float>(raw) * 0x1p-31f);
 }
 
@@ -31,17 +31,17 @@ TEST(CommonTest, KVrandomWithEmptyRangeReturnsLo) {
         int lo, hi, expected;
     };
     for (Case c : {Case{5, 5, 5}, Case{7, 3, 7}, Case{-2, -9, -2}}) {
-        std::srand(1);
-        const int before = std::rand();
-        std::srand(1);
+        Common::seedRandom(1);
+        const int before = Common::randomValue();
+        Common::seedRandom(1);
         EXPECT_EQ(Common::getInstance().KVrandom(c.lo, c.hi), c.expected) << c.lo << ".." << c.hi;
         // An empty range draws nothing, so the sequence of later draws is unchanged.
-        EXPECT_EQ(std::rand(), before);
+        EXPECT_EQ(Common::randomValue(), before);
     }
 }
 
 TEST(CommonTest, KVrandomCoversTheWholeRangeAndNothingElse) {
-    std::srand(99);
+    Common::seedRandom(99);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
         const int v = Common::getInstance().KVrandom(0, 3);
@@ -53,21 +53,21 @@ TEST(CommonTest, KVrandomCoversTheWholeRangeAndNothingElse) {
 }
 
 TEST(CommonTest, KVrandomUsesOneDrawPerValue) {
-    std::srand(5);
-    const float r = static_cast<float>(std::rand()) * 0x1p-31f;
-    std::srand(5);
+    Common::seedRandom(5);
+    const float r = static_cast<float>(Common::randomValue()) * 0x1p-31f;
+    Common::seedRandom(5);
     EXPECT_EQ(Common::getInstance().KVrandom(10, 19), 10 + static_cast<int>(10.0f * r));
 }
 
 TEST(CommonTest, KVrandomWithSkipsAvoidsBothValuesWhenPercentIsZero) {
-    std::srand(3);
+    Common::seedRandom(3);
     std::set<int> seen;
     for (int i = 0; i < 1000; ++i) seen.insert(Common::getInstance().KVrandom(0, 3, 1, 2, 0));
     EXPECT_EQ(seen, (std::set<int>{0, 3}));
 }
 
 TEST(CommonTest, KVrandomWithSkipsAllowsThemWhenPercentIsHundred) {
-    std::srand(4);
+    Common::seedRandom(4);
     std::set<int> seen;
     for (int i = 0; i < 1000; ++i) seen.insert(Common::getInstance().KVrandom(0, 3, 1, 2, 100));
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppDelegate.h"
+#include "app/Common.h"
 #include "engine/Director.h"
 #include "engine/SkeletonAnimation.h"
 #include "hosts/headless/HeadlessHost.h"
@@ -103,13 +104,13 @@ TEST_F(MainMenuTest, BuildingTheMenuDrawsOncePerDecoration) {
     // Four stars, six fireworks and eight repeating bursts each take one value when made.
     HeadlessHost::Options options;
     host = std::make_unique<HeadlessHost>(options);
-    std::srand(77);
-    for (int i = 0; i < 18; ++i) std::rand();
-    const int after = std::rand();
-    std::srand(77);
+    Common::seedRandom(77);
+    for (int i = 0; i < 18; ++i) Common::randomValue();
+    const int after = Common::randomValue();
+    Common::seedRandom(77);
     auto fresh = std::make_unique<MainMenu>();
     ASSERT_TRUE(fresh->init());
-    EXPECT_EQ(std::rand(), after);
+    EXPECT_EQ(Common::randomValue(), after);
 }
 
 }  // namespace

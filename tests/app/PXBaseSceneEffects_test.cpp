@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Common.h"
 #include "app/PXBaseScene.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
@@ -14,12 +15,12 @@ namespace {
 
 using engine::Vec2;
 
-// The values rand() will give after srand(seed), as the effects turn them into r.
+// The values game sequence will give after seedRandom(seed), as the effects turn them into r.
 std::vector<float> drawsAfterSeed(unsigned seed, int count) {
-    std::srand(seed);
+    Common::seedRandom(seed);
     std::vector<float> r;
-    for (int i = 0; i < count; ++i) r.push_back(static_cast<float>(std::rand()) * 0x1p-31f);
-    std::srand(seed);
+    for (int i = 0; i < count; ++i) r.push_back(static_cast<float>(Common::randomValue()) * 0x1p-31f);
+    Common::seedRandom(seed);
     return r;
 }
 
@@ -122,14 +123,14 @@ TEST_F(EffectsTest, StarFliesAlongThreeJitteredPoints) {
 
 TEST_F(EffectsTest, StarNeedsAParentAndThreePoints) {
     const size_t before = mScene->getChildrenCount();
-    std::srand(5);
-    const int next = std::rand();
-    std::srand(5);
+    Common::seedRandom(5);
+    const int next = Common::randomValue();
+    Common::seedRandom(5);
     mScene->addEffectLight(mScene, std::vector<Vec2>{{1, 1}, {2, 2}});
     mScene->addEffectLight(nullptr, std::vector<Vec2>{{1, 1}, {2, 2}, {3, 3}});
     mScene->addEffectLight(nullptr, Vec2(1, 1));
     EXPECT_EQ(mScene->getChildrenCount(), before);
-    EXPECT_EQ(std::rand(), next) << "an effect that does nothing must not draw";
+    EXPECT_EQ(Common::randomValue(), next) << "an effect that does nothing must not draw";
 }
 
 TEST_F(EffectsTest, BurstUsesTheSuitPicture) {

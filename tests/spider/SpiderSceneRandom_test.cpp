@@ -3,6 +3,7 @@
 #include <random>
 #include <set>
 
+#include "app/Common.h"
 #include "tests/spider/SpiderFixture.h"
 
 using namespace spidertest;
@@ -119,9 +120,9 @@ protected:
 void SpiderRandomPlay::play(const SpiderVariant& v, unsigned seed, int steps) {
     freshHost();
     // The decorations draw from the generator too, so seed before the scene is built.
-    std::srand(seed);
+    Common::seedRandom(seed);
     start(v);
-    std::srand(seed);
+    Common::seedRandom(seed);
     scene->onStartRandomDeal();
     host->advance(1.5);
     const Table dealt = snapshot(scene);

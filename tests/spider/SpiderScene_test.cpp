@@ -110,9 +110,9 @@ TEST_F(SpiderDeal, NewGameLaysOutFiftyFourCardsAndFiveStockPiles) {
     // The deal order is the shuffle drawn from the generator; replay it.
     scene->onReset();
     const SpiderScene::Pile before = scene->mVec52Cards;
-    std::srand(99);
+    Common::seedRandom(99);
     scene->onStartRandomDeal();
-    std::srand(99);
+    Common::seedRandom(99);
     SpiderScene::Pile pool = before, order;
     while (!pool.empty()) {
         const int r = Common::getInstance().KVrandom(0, int(pool.size()) - 1);

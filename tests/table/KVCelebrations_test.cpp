@@ -162,10 +162,10 @@ TEST_F(CelebrationTest, WinDrawsItsFigureStopsTheClockAndLoops) {
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SCOPED_TRACE(seed);
         t->scene->onStartRandomDeal();
-        std::srand(seed);
+        Common::seedRandom(seed);
         int figure = 1;
         if (!(Common::randomUnit() < 0.33)) figure = Common::randomUnit() < 0.66 ? 2 : 3;
-        std::srand(seed);
+        Common::seedRandom(seed);
         Sound::getInstance().takeStartedIds();
         t->scene->runEffectWin();
         EXPECT_FALSE(t->scene->isPlaying());

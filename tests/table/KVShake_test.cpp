@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Common.h"
 #include "engine/Actions.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -31,7 +32,7 @@ protected:
 };
 
 TEST_F(KVShakeTest, JittersWithinItsStrengthAndEndsExactlyWhereItStarted) {
-    std::srand(8);
+    Common::seedRandom(8);
     target->runAction(KVShake::create(2.0f, 5.0f, 3.0f));
     bool moved = false;
     for (int frame = 0; frame < 60; ++frame) {
@@ -48,7 +49,7 @@ TEST_F(KVShakeTest, JittersWithinItsStrengthAndEndsExactlyWhereItStarted) {
 }
 
 TEST_F(KVShakeTest, StoppedEarlyPutsTheTargetBack) {
-    std::srand(9);
+    Common::seedRandom(9);
     target->runAction(KVShake::create(2.0f, 5.0f));
     host.advance(0.5);
     ASSERT_FALSE(target->getPosition() == kStart);
@@ -57,7 +58,7 @@ TEST_F(KVShakeTest, StoppedEarlyPutsTheTargetBack) {
 }
 
 TEST_F(KVShakeTest, KeepsAMoveMadeByOthersWhileShaking) {
-    std::srand(10);
+    Common::seedRandom(10);
     target->runAction(KVShake::create(1.0f, 4.0f));
     host.advance(0.25);
     target->setPosition(target->getPosition() + Vec2(50, 0));
@@ -67,10 +68,10 @@ TEST_F(KVShakeTest, KeepsAMoveMadeByOthersWhileShaking) {
 }
 
 TEST_F(KVShakeTest, DrawsTheXOffsetBeforeTheY) {
-    std::srand(12);
-    const float rx = static_cast<float>(std::rand()) * 0x1p-31f;
-    const float ry = static_cast<float>(std::rand()) * 0x1p-31f;
-    std::srand(12);
+    Common::seedRandom(12);
+    const float rx = static_cast<float>(Common::randomValue()) * 0x1p-31f;
+    const float ry = static_cast<float>(Common::randomValue()) * 0x1p-31f;
+    Common::seedRandom(12);
     auto shake = KVShake::create(1.0f, 5.0f, 3.0f);
     shake->startWithTarget(target);
     shake->update(0.5f);
@@ -86,7 +87,7 @@ TEST_F(KVShakeTest, CopyHasTheSameDurationAndStrength) {
     auto* shake = dynamic_cast<KVShake*>(copy.get());
     ASSERT_NE(shake, nullptr);
     EXPECT_DOUBLE_EQ(shake->getDuration(), 2.0);
-    std::srand(13);
+    Common::seedRandom(13);
     target->runAction(std::move(copy));
     for (int frame = 0; frame < 30; ++frame) {
         host.step();
@@ -95,7 +96,7 @@ TEST_F(KVShakeTest, CopyHasTheSameDurationAndStrength) {
 }
 
 TEST(KVShakeRangeTest, RangeRandSpansLoToHi) {
-    std::srand(14);
+    Common::seedRandom(14);
     for (int i = 0; i < 1000; ++i) {
         const float v = KVShake::fgRangeRand(-5.0f, 5.0f);
         ASSERT_GE(v, -5.0f);
