@@ -127,11 +127,9 @@ void SolitaireScene5::doLoadData() {
     for (int c = 0; c < kColumnCount; ++c) updateColorCardsAtCol(c);
     sortCardsByZorder();
 
-    mSeconds = store.getIntegerForKey(kKeyTime, 0);
-    updateTime(0);
+    restoreCounters(store.getIntegerForKey(kKeyTime, 0), store.getIntegerForKey(kKeyScore, 0),
+                    store.getIntegerForKey(kKeyMove, 0));
     startTimer();
-    updateScore(store.getIntegerForKey(kKeyScore, 0));
-    updateMove(store.getIntegerForKey(kKeyMove, 0));
 
     if (mButtonHint) mButtonHint->setOpacity(255);
     checkHintAble();

@@ -62,11 +62,9 @@ void SolitaireScene::doLoadData() {
               store.getStringForKey(kKeyViewShow, ""), store.getStringForKey(kKey7Cols, ""));
     sortCardsByZorder();
 
-    mSeconds = store.getIntegerForKey(kKeyTime, 0);
-    updateTime(0);
+    restoreCounters(store.getIntegerForKey(kKeyTime, 0), store.getIntegerForKey(kKeyScore, 0),
+                    store.getIntegerForKey(kKeyMove, 0));
     startTimer();
-    updateScore(store.getIntegerForKey(kKeyScore, 0));
-    updateMove(store.getIntegerForKey(kKeyMove, 0));
 
     if (mButtonHint) mButtonHint->setOpacity(255);
     checkHintAble();

@@ -81,8 +81,7 @@ void SpiderScene::moveCardsToGoals(const Pile& run, int f) {
         }
         card->runAction(engine::Sequence::create(std::move(steps)));
 
-        group.push_back(
-            {card->getCARD_STATE(), KVCard::STATE_FOUNDATION, card->getCOL(), f, card});
+        group.push_back({card->getCARD_STATE(), KVCard::STATE_FOUNDATION, card->getCOL(), f, card});
         card->setCARD_STATE(KVCard::STATE_FOUNDATION);
         card->setCOL(f);
         sortCardsByZorder();

@@ -114,11 +114,10 @@ void SpiderScene::doLoadData() {
     for (int c = 0; c < kColumnCount; ++c) updateColorCardsAtCol(c);
     sortCardsByZorder();
 
-    mSeconds = store.getIntegerForKey(key("kKeyTime"), 0);
-    updateTime(0);
+    restoreCounters(store.getIntegerForKey(key("kKeyTime"), 0),
+                    store.getIntegerForKey(key("kKeyScore"), 0),
+                    store.getIntegerForKey(key("kKeyMove"), 0));
     startTimer();
-    updateScore(store.getIntegerForKey(key("kKeyScore"), 0));
-    updateMove(store.getIntegerForKey(key("kKeyMove"), 0));
 
     if (mButtonHint) mButtonHint->setOpacity(255);
     checkHintAble();

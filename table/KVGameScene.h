@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/PXBaseScene.h"
+#include "table/Counters.h"
 #include "table/KVCard.h"
 #include "table/KVUndo.h"
 
@@ -31,11 +32,16 @@ public:
     void willEnterForeground() override { doLoadData(); }
 
     // --- counters and messages --------------------------------------------------------
+    // Every counter stays within 0 ... Counters::kMax (table/Counters.h): values set here
+    // are brought into range and additions stop at the top.
     void updateScore(int value);
     void updateMove(int value);
-    void addScore() { updateScore(mScore + 5); }
-    void addMove() { updateMove(mMoves + 1); }
+    void addScore() { updateScore(Counters::add(mScore, 5)); }
+    void addMove() { updateMove(Counters::add(mMoves, 1)); }
     void updateTime(float);
+    // A saved game's counters as read from the store, each brought into range; the time
+    // label then counts on from `seconds` (updateTime adds its second as always).
+    void restoreCounters(int seconds, int score, int moves);
     void showToast(const std::string& text);
     int getScore() const { return mScore; }
     int getMoves() const { return mMoves; }

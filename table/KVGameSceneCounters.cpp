@@ -14,24 +14,31 @@ const char* const kTimerKey = "KVGameScene.playTimer";
 }  // namespace
 
 void KVGameScene::updateScore(int value) {
-    mScore = value;
+    mScore = Counters::clamp(value);
     char text[32];
     std::snprintf(text, sizeof text, "Score : %03d", mScore);
     if (mScoreLabel) mScoreLabel->setString(text);
 }
 
 void KVGameScene::updateMove(int value) {
-    mMoves = value;
+    mMoves = Counters::clamp(value);
     char text[32];
     std::snprintf(text, sizeof text, "Moves : %03d", mMoves);
     if (mMoveLabel) mMoveLabel->setString(text);
 }
 
 void KVGameScene::updateTime(float) {
-    ++mSeconds;
+    mSeconds = Counters::add(mSeconds, 1);
     char text[40];
     std::snprintf(text, sizeof text, "Time : %02d:%02d", mSeconds / 60, mSeconds % 60);
     if (mTimeLabel) mTimeLabel->setString(text);
+}
+
+void KVGameScene::restoreCounters(int seconds, int score, int moves) {
+    mSeconds = Counters::clamp(seconds);
+    updateTime(0);
+    updateScore(score);
+    updateMove(moves);
 }
 
 void KVGameScene::startTimer() {

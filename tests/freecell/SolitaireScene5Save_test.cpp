@@ -6,6 +6,7 @@
 
 #include "FreeCellFixture.h"
 #include "app/Common.h"
+#include "tests/support/StoredCounters.h"
 
 using namespace freecelltest;
 
@@ -199,6 +200,35 @@ TEST_F(Save, DumpShowsThePilesInTheirStoredForms) {
     EXPECT_EQ(piles["7Cols"], join(blocked({{0, "5:1"}}), 8));
     EXPECT_EQ(piles["Undo"], "18:4:2:0:1");
     EXPECT_EQ(out["moves"], 1);
+}
+
+// Counters read back from a damaged store stay within range, additions stop at the top and
+// what is saved again is what the labels showed.
+TEST_F(Save, StoredCountersStayInRangeThroughLoadMovesTimeAndSave) {
+    for (const scenetest::StoredCounters& c : scenetest::storedCounterCases()) {
+        SCOPED_TRACE(c.name);
+        host.reset();
+        start(Stored{.cols = {openCol({card(1, 'S')})},
+                     .score = c.score,
+                     .moves = c.moves,
+                     .seconds = c.seconds});
+        scenetest::expectCounters(scene, c.loadedSeconds, c.loadedScore, c.loadedMoves);
+
+        tap(top(0));  // the ace goes home: 5 points and one move
+        ASSERT_EQ(goal(0).size(), 1u);
+        EXPECT_EQ(scene->getScore(), c.scoreAfterMove);
+        EXPECT_EQ(scene->getMoves(), c.movesAfterMove);
+        host->advance(2.8);
+        EXPECT_EQ(scene->getSeconds(), c.secondsLater);
+        EXPECT_EQ(scenetest::frameLabel(scene, "Score :"), c.scoreLabel);
+        EXPECT_EQ(scenetest::frameLabel(scene, "Time :"), c.timeLabel);
+
+        scene->doSaveData();
+        auto& stored = host->settings();
+        EXPECT_EQ(stored.getIntegerForKey("kKeyTimeFreecell"), c.secondsLater);
+        EXPECT_EQ(stored.getIntegerForKey("kKeyScoreFreecell"), c.scoreAfterMove);
+        EXPECT_EQ(stored.getIntegerForKey("kKeyMoveFreecell"), c.movesAfterMove);
+    }
 }
 
 }  // namespace

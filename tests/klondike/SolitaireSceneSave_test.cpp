@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/klondike/KlondikeFixture.h"
+#include "tests/support/StoredCounters.h"
 
 namespace klondiketest {
 namespace {
@@ -212,6 +213,36 @@ TEST_F(SaveTest, DumpReportsThePilesInTheirStoredForms) {
     EXPECT_EQ(out["piles"]["7Cols"], "#6:0,7:1#####");
     EXPECT_EQ(out["piles"]["Undo"], "7:4:4:3:1");
     EXPECT_EQ(out["undoOpacity"], 255);
+}
+
+// Counters read back from a damaged store stay within range, additions stop at the top and
+// what is saved again is what the labels showed.
+TEST_F(SaveTest, StoredCountersStayInRangeThroughLoadMovesTimeAndSave) {
+    for (const scenetest::StoredCounters& c : scenetest::storedCounterCases()) {
+        SCOPED_TRACE(c.name);
+        host.reset();
+        Stored s;
+        s.cols[0] = std::to_string(card(1, S)) + ":1";
+        s.seconds = c.seconds;
+        s.score = c.score;
+        s.moves = c.moves;
+        start(s);
+        scenetest::expectCounters(scene, c.loadedSeconds, c.loadedScore, c.loadedMoves);
+
+        tap(col(0).back());  // the ace goes home: 5 points and one move
+        ASSERT_EQ(goal(0).size(), 1u);
+        EXPECT_EQ(scene->getScore(), c.scoreAfterMove);
+        EXPECT_EQ(scene->getMoves(), c.movesAfterMove);
+        host->advance(2.8);
+        EXPECT_EQ(scene->getSeconds(), c.secondsLater);
+        EXPECT_EQ(scenetest::frameLabel(scene, "Score :"), c.scoreLabel);
+        EXPECT_EQ(scenetest::frameLabel(scene, "Time :"), c.timeLabel);
+
+        scene->doSaveData();
+        EXPECT_EQ(store().getIntegerForKey("kKeyTime"), c.secondsLater);
+        EXPECT_EQ(store().getIntegerForKey("kKeyScore"), c.scoreAfterMove);
+        EXPECT_EQ(store().getIntegerForKey("kKeyMove"), c.movesAfterMove);
+    }
 }
 
 }  // namespace

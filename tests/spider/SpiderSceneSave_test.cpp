@@ -1,5 +1,6 @@
 #include "app/Common.h"
 #include "tests/spider/SpiderFixture.h"
+#include "tests/support/StoredCounters.h"
 
 using namespace spidertest;
 
@@ -146,6 +147,36 @@ TEST_F(SpiderSave, NoGameInProgressDealsANewOne) {
     start(spider::kTwoSuits);
     EXPECT_EQ(col(0).size(), 6u);
     EXPECT_TRUE(scene->mPlaying);
+}
+
+// Counters read back from a damaged store stay within range, additions stop at the top and
+// what is saved again is what the labels showed.
+TEST_F(SpiderSave, StoredCountersStayInRangeThroughLoadMovesTimeAndSave) {
+    for (const scenetest::StoredCounters& c : scenetest::storedCounterCases()) {
+        SCOPED_TRACE(c.name);
+        host.reset();
+        Stored s;
+        s.cols = {"7:0,40:1", "41:1"};
+        s.seconds = c.seconds;
+        s.score = c.score;
+        s.moves = c.moves;
+        start(spider::kFourSuits, s);
+        scenetest::expectCounters(scene, c.loadedSeconds, c.loadedScore, c.loadedMoves);
+
+        drag(at(top(0)), dropPoint(1));  // the ace uncovers the 7: 5 points and one move
+        ASSERT_EQ(col(1).size(), 2u);
+        EXPECT_EQ(scene->getScore(), c.scoreAfterMove);
+        EXPECT_EQ(scene->getMoves(), c.movesAfterMove);
+        host->advance(2.8);
+        EXPECT_EQ(scene->getSeconds(), c.secondsLater);
+        EXPECT_EQ(scenetest::frameLabel(scene, "Score :"), c.scoreLabel);
+        EXPECT_EQ(scenetest::frameLabel(scene, "Time :"), c.timeLabel);
+
+        scene->doSaveData();
+        EXPECT_EQ(settings().getIntegerForKey("kKeyTime_spider4"), c.secondsLater);
+        EXPECT_EQ(settings().getIntegerForKey("kKeyScore_spider4"), c.scoreAfterMove);
+        EXPECT_EQ(settings().getIntegerForKey("kKeyMove_spider4"), c.movesAfterMove);
+    }
 }
 
 }  // namespace
