@@ -1,8 +1,17 @@
 #include "app/PXBaseScene.h"
 
 #include "app/Common.h"
+#include "app/KorvaneToast.h"
 #include "app/Sound.h"
 #include "engine/Label.h"
+
+void PXBaseScene::showMessage(const std::string& text) {
+    auto toast = KorvaneToast::create();
+    if (!toast) return;
+    KorvaneToast* raw = addChild(std::move(toast), 999);
+    raw->setPosition(360, 150);
+    raw->show(text, 3);
+}
 
 std::unique_ptr<engine::Button> PXBaseScene::createMenuWithCallback(const std::string& text,
                                                                     std::function<void()> callback,

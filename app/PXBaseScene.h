@@ -22,6 +22,10 @@ public:
     virtual void didEnterBackground() {}
     virtual void willEnterForeground() {}
 
+    // Tells the player something in a toast (the host's own news, such as a game that could
+    // not be saved). The game screens show it where their own messages appear.
+    virtual void showMessage(const std::string& text);
+
     // A labelled nine-slice button that calls `callback` when tapped; `big` is the menu style
     // (margin 15), otherwise the table style (margin 10). The caller adds it to a parent and
     // positions it.

@@ -19,6 +19,8 @@ public:
     virtual void setIntegerForKey(const std::string& key, int value) = 0;
     virtual void setStringForKey(const std::string& key, const std::string& value) = 0;
     virtual bool flush() = 0;
+    // Why the latest flush failed, in a few words; empty after a successful one.
+    virtual std::string lastError() const { return {}; }
 };
 
 // SQLite file: table settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL); bool and int
@@ -38,6 +40,7 @@ public:
     void setIntegerForKey(const std::string& key, int value) override;
     void setStringForKey(const std::string& key, const std::string& value) override;
     bool flush() override;
+    std::string lastError() const override;
 
 private:
     struct Impl;

@@ -20,6 +20,7 @@ struct StoreState {
     sqlite3* db = nullptr;
     std::map<std::string, SettingsValue> values;
     std::set<std::string> dirty;  // written since the last successful flush
+    std::string flushError;       // why the latest flush failed
 
     ~StoreState() {
         if (db) sqlite3_close(db);
@@ -234,7 +235,8 @@ bool SqliteSettingsStore::flush() {
     sqlite3* db = mImpl->db;
     int rc = exec(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) {
-        log("Settings: cannot write %s: %s", mImpl->path.c_str(), sqlite3_errmsg(db));
+        mImpl->flushError = sqlite3_errmsg(db);
+        log("Settings: cannot write %s: %s", mImpl->path.c_str(), mImpl->flushError.c_str());
         return false;
     }
     sqlite3_stmt* put = nullptr;
@@ -256,12 +258,16 @@ bool SqliteSettingsStore::flush() {
     sqlite3_finalize(put);
     if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
     if (rc != SQLITE_OK) {
-        log("Settings: cannot write %s: %s", mImpl->path.c_str(), sqlite3_errmsg(db));
+        mImpl->flushError = sqlite3_errmsg(db);
+        log("Settings: cannot write %s: %s", mImpl->path.c_str(), mImpl->flushError.c_str());
         exec(db, "ROLLBACK");
         return false;  // the writes stay pending for the next flush
     }
     mImpl->dirty.clear();
+    mImpl->flushError.clear();
     return true;
 }
+
+std::string SqliteSettingsStore::lastError() const { return mImpl->flushError; }
 
 }  // namespace engine

@@ -43,6 +43,7 @@ public:
     // label then counts on from `seconds` (updateTime adds its second as always).
     void restoreCounters(int seconds, int score, int moves);
     void showToast(const std::string& text);
+    void showMessage(const std::string& text) override { showToast(text); }
     int getScore() const { return mScore; }
     int getMoves() const { return mMoves; }
     int getSeconds() const { return mSeconds; }

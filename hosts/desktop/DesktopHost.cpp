@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/PXBaseScene.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -57,8 +58,12 @@ private:
     bool mRedraw = true;      // the window needs its picture again (first frame, exposed)
     bool mInputSeen = false;  // input since the last frame
     bool mFirstFrameShown = false;
+    bool mSaveFailed = false;  // the latest save on the way to the background failed
     double mLastTick = 0;
 };
+
+// What a toast tells the player when the game in progress could not be kept.
+constexpr const char* kSaveFailedMessage = "Could not save the game";
 
 engine::Vec2 WindowSession::toDesign(int x, int y) const {
     const engine::View* view = engine::Director::getInstance().getOpenGLView();
@@ -73,7 +78,8 @@ void WindowSession::goToBackground() {
         mFingerDown = false;
     }
     mApp.applicationDidEnterBackground();
-    director.getSettings().flush();
+    // The store keeps what it could not write and tries again at the next flush.
+    mSaveFailed = !director.getSettings().flush();
     mInBackground = true;
     SDL_EnableScreenSaver();
 }
@@ -81,8 +87,15 @@ void WindowSession::goToBackground() {
 void WindowSession::returnToForeground() {
     if (!mInBackground) return;
     mInBackground = false;
+    auto& director = engine::Director::getInstance();
     mApp.applicationWillEnterForeground();
-    if (engine::Director::getInstance().isKeepScreenOn()) SDL_DisableScreenSaver();
+    if (mSaveFailed) {
+        // A second failure in a row is no passing hiccup: the player should know.
+        mSaveFailed = !director.getSettings().flush();
+        auto* scene = dynamic_cast<PXBaseScene*>(director.getRunningScene());
+        if (mSaveFailed && scene) scene->showMessage(kSaveFailedMessage);
+    }
+    if (director.isKeepScreenOn()) SDL_DisableScreenSaver();
     // Time spent away is not game time.
     mLastTick = nowSeconds();
     mRedraw = true;
@@ -268,12 +281,19 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
         WindowSession session(app, *window, *rendererView);
         session.loop();
     }
-    director.getSettings().flush();
+    // A game that could not be kept must not end as a success.
+    int status = 0;
+    engine::SettingsStore& settings = director.getSettings();
+    if (!settings.flush()) {
+        std::fprintf(stderr, "lumorra: could not save the game: %s\n",
+                     settings.lastError().c_str());
+        status = 1;
+    }
     director.reset();
     director.setRenderer(nullptr);
     director.setAudio(nullptr);
     window.reset();
     SDL_EnableScreenSaver();
     SDL_Quit();
-    return 0;
+    return status;
 }

@@ -35,6 +35,11 @@ int runHeadless(engine::Application& app, const Options& options, const std::str
     ScriptRunner runner(host, std::cout, std::cerr);
     runner.setSoundIdSource(std::move(soundIds));
     const int status = runner.run(script);
-    engine::Director::getInstance().getSettings().flush();
+    engine::SettingsStore& settings = engine::Director::getInstance().getSettings();
+    if (!settings.flush()) {
+        std::cerr << "lumorra: could not save the game in " << storePath << ": "
+                  << settings.lastError() << "\n";
+        return 1;
+    }
     return status;
 }

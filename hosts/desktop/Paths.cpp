@@ -3,7 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -53,6 +55,24 @@ bool prepareStoreFolder(const std::string& storePath, std::string& error) {
         return false;
     }
     return true;
+}
+
+TemporaryFolder::TemporaryFolder(std::string& error) {
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path base = tmp && *tmp && fs::path(tmp).is_absolute() ? fs::path(tmp) : "/tmp";
+    std::string pattern = (base / "lumorra-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = "cannot make a temporary folder in " + base.string() + ": " +
+                std::strerror(errno);
+        return;
+    }
+    mPath = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    if (mPath.empty()) return;
+    std::error_code ec;
+    fs::remove_all(mPath, ec);
 }
 
 std::string findAssetFolder() {

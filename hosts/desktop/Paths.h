@@ -13,6 +13,22 @@ std::string defaultStorePath();
 // `error` set to a one-line reason otherwise.
 bool prepareStoreFolder(const std::string& storePath, std::string& error);
 
+// A fresh private folder under $TMPDIR (or /tmp), removed with everything in it when the
+// object goes. Scripted sessions keep their store there unless they name one, so a script
+// never touches the player's saved games.
+class TemporaryFolder {
+public:
+    // path() is empty (and `error` set) when no folder could be made.
+    explicit TemporaryFolder(std::string& error);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
 // The asset folder beside the program: <exe>/../../assets in the build tree,
 // <prefix>/share/lumorra/assets when installed, else the build's own asset folder.
 // Empty when none of them exists.

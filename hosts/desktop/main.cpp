@@ -13,6 +13,7 @@
 #include "engine/Settings.h"
 #include "engine/backends/sdl/SdlFontRasteriser.h"
 #include "engine/backends/sdl/SdlImageDecoder.h"
+#include "engine/backends/sdl/SdlWindow.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/HeadlessRun.h"
 #include "hosts/desktop/Options.h"
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Without a display the window would open nowhere and the program run on unseen.
+    if (!options->headless && !engine::SdlWindow::startVideo(error)) return fail(1, error);
+
     std::string assets = options->assets;
     if (!assets.empty()) {
         std::error_code ec;
@@ -78,8 +82,17 @@ int main(int argc, char** argv) {
             return fail(1, "cannot find the game's assets; name them with --assets DIR");
     }
 
-    const std::string storePath =
-        options->store.empty() ? paths::defaultStorePath() : options->store;
+    // A script uses a store of its own unless it names one, so it never touches the
+    // player's saved games.
+    std::optional<paths::TemporaryFolder> scratch;
+    std::string storePath = options->store;
+    if (storePath.empty() && options->headless) {
+        scratch.emplace(error);
+        if (scratch->path().empty()) return fail(1, error);
+        storePath = scratch->path() + "/settings.sqlite3";
+    } else if (storePath.empty()) {
+        storePath = paths::defaultStorePath();
+    }
     if (!paths::prepareStoreFolder(storePath, error)) return fail(1, error);
     auto store = engine::SqliteSettingsStore::open(storePath, error);
     if (!store) return fail(1, "cannot open the settings store " + storePath + ": " + error);

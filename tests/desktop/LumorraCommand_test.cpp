@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -97,6 +98,10 @@ protected:
 // 411 x 846 frame.
 const char* kTapBasicMode = "tap 205.7 294.0\n";
 
+const std::string kNoDisplay =
+    "lumorra: no display to open the window on (no X11 or Wayland session); a session "
+    "without one runs with --headless --script FILE\n";
+
 }  // namespace
 
 TEST_F(Command, ScriptedSessionDumpsTheScenesAndQuitSavesTheGame) {
@@ -163,13 +168,10 @@ TEST_F(Command, BadInputGetsOneLineAndTheRightStatusBeforeAnythingIsStored) {
          "lumorra: --size needs WIDTHxHEIGHT in pixels, each 1 to 16384 (for example 411x846)\n"},
         {"--headless --script " + quote((mDir / "absent.txt").string()), "", "", 2,
          "lumorra: cannot read the script " + (mDir / "absent.txt").string() + "\n"},
-        {"--assets " + quote((mDir / "nowhere").string()), "", "", 2,
+        {"--headless --assets " + quote((mDir / "nowhere").string()), "quit\n", "", 2,
          "lumorra: --assets: no folder " + (mDir / "nowhere").string() + "\n"},
-        // An unusable store stops the program before it opens any window (no display here
-        // either, which would be the next thing to fail).
-        {"--store " + quote(blocked), "", "DISPLAY= WAYLAND_DISPLAY= ", 1,
-         "lumorra: cannot create the folder " + (mDir / "plain-file" / "lumorra").string() +
-             " for the settings store: Not a directory\n"},
+        // Without a display nothing else is tried, not even the store.
+        {"--store " + quote(blocked), "", "DISPLAY= WAYLAND_DISPLAY= ", 1, kNoDisplay},
         {"--headless --store " + quote(blocked), "quit\n", "", 1,
          "lumorra: cannot create the folder " + (mDir / "plain-file" / "lumorra").string() +
              " for the settings store: Not a directory\n"},
@@ -200,10 +202,62 @@ TEST_F(Command, HelpAndVersion) {
     EXPECT_EQ(r.out.rfind("lumorra ", 0), 0u) << r.out;
 }
 
-TEST_F(Command, DefaultStoreIsCreatedUnderXdgDataHome) {
+TEST_F(Command, HeadlessWithoutStoreLeavesTheSavedGamesAlone) {
     const fs::path xdg = mDir / "data home";
+    const fs::path tmp = mDir / "tmp";
+    fs::create_directories(tmp);
     const Result r = run("--headless", std::string(kTapBasicMode) + "quit\n",
-                         "XDG_DATA_HOME=" + quote(xdg.string()) + " ");
+                         "XDG_DATA_HOME=" + quote(xdg.string()) + " TMPDIR=" +
+                             quote(tmp.string()) + " ");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(stored((xdg / "lumorra" / "settings.sqlite3").string(), "kKeyPlaying"), "1");
+    EXPECT_FALSE(fs::exists(xdg));
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the session's own store is gone";
+}
+
+TEST_F(Command, NoDisplayIsOneLineAndStatus1BeforeAnythingElse) {
+    struct Case {
+        std::string env;
+        bool sayNoDisplay;  // else SDL's own reason, still on one line
+    };
+    const Case cases[] = {
+        {"DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= ", true},
+        // SDL's stand-ins for a display would draw where nobody sees it.
+        {"SDL_VIDEODRIVER=offscreen ", true},
+        {"SDL_VIDEODRIVER=dummy ", true},
+        {"DISPLAY=:1999 WAYLAND_DISPLAY= SDL_VIDEODRIVER= ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env);
+        // `timeout` only turns "runs on unseen forever" into a failure instead of a hang.
+        const Result r = run("--store " + quote(store()), "", c.env + "timeout 20 ");
+        EXPECT_EQ(r.status, 1);
+        if (c.sayNoDisplay) {
+            EXPECT_EQ(r.err, kNoDisplay);
+        } else {
+            EXPECT_EQ(r.err.rfind("lumorra: ", 0), 0u) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+        EXPECT_FALSE(fs::exists(store())) << "nothing stored";
+    }
+}
+
+TEST_F(Command, SaveThatFailsAtQuitIsReportedWithStatus1) {
+    ASSERT_EQ(run("--headless --store " + quote(store()), std::string(kTapBasicMode) + "quit\n")
+                  .status,
+              0);
+    // Another program reading the database holds it: our writes cannot be committed.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(store().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    const Result r =
+        run("--headless --store " + quote(store()), std::string(kTapBasicMode) + "quit\n");
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("lumorra: could not save the game in " + store() +
+                         ": database is locked\n"),
+              std::string::npos)
+        << r.err;
 }

@@ -23,7 +23,41 @@ bool gpuSession() {
     return false;
 }
 
+bool hasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 }  // namespace
+
+bool SdlWindow::startVideo(std::string& error) {
+    const bool named = hasEnv("SDL_VIDEODRIVER");
+    error = "no display to open the window on (no X11 or Wayland session); "
+            "a session without one runs with --headless --script FILE";
+    if (!named && !hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY")) return false;
+    // Only the session's own display: probing the other one prints its library's
+    // complaints on the terminal.
+    if (!named) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
+                                !hasEnv("WAYLAND_DISPLAY") ? "x11"
+                                : hasEnv("DISPLAY")        ? "wayland,x11"
+                                                           : "wayland",
+                                SDL_HINT_OVERRIDE);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const bool offscreen = name == "offscreen" || name == "dummy";
+    if (offscreen || (!named && name != "x11" && name != "wayland")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    error.clear();
+    return true;
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string& error) {

@@ -13,6 +13,10 @@ namespace engine {
 // screen points and its drawable may have more pixels, which the renderer uses.
 class SdlWindow {
 public:
+    // Starts SDL's video subsystem on a real display: an X11 or Wayland session, or the
+    // driver SDL_VIDEODRIVER names. False (with `error` set to one line) where there is
+    // none, rather than letting SDL fall back to drawing off screen, unseen.
+    static bool startVideo(std::string& error);
     // Needs SDL's video subsystem. nullptr (with `error` set) when no window can be opened.
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
                                            std::string& error);
