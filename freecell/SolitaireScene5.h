@@ -107,7 +107,8 @@ protected:
     void describePiles(nlohmann::json& out) const override;
 
 private:
-    static bool isMovable(const KVCard* card);
+    // Whether a column card lies face up in its column's movable run.
+    bool isMovable(const KVCard* card) const;
     // Whether a touch point (scene coordinates) lies on a marker of the table layer.
     bool markerContains(const engine::Sprite* marker, engine::Vec2 point) const;
     int columnOf(const KVCard* card) const;

@@ -31,8 +31,7 @@ bool SolitaireScene5::preCheckInsert7CardsView(KVCard* card, const std::vector<K
     const KVCard* top = target.back();
     const KVCard* below = findFrontCard7Col(card, source);
     if (below && below->getNumCard() == top->getNumCard()) return false;
-    return CardRules::isOneBelow(card->getNumCard(), top->getNumCard()) &&
-           CardRules::alternateColour(card->getKindCard(), top->getKindCard());
+    return CardRules::joins(CardRules::kFreeCellColumns.joining, ruleIndex(card), ruleIndex(top));
 }
 
 bool SolitaireScene5::preCheckInsert7CardsViewFromAllCol(const std::vector<KVCard*>& target,
@@ -91,7 +90,7 @@ bool SolitaireScene5::hintColumnToColumn() {
             if (!below)
                 skip = target.empty() && card == column.front();
             else if (target.empty())
-                skip = below->IsOpen() && !below->getEnableShadown();
+                skip = isMovable(below);
             else
                 skip = below->getNumCard() == target.back()->getNumCard();
             if (skip) continue;

@@ -113,8 +113,10 @@ int SolitaireScene5::columnOf(const KVCard* card) const {
     return -1;
 }
 
-bool SolitaireScene5::isMovable(const KVCard* card) {
-    return card && card->IsOpen() && !card->getEnableShadown();
+bool SolitaireScene5::isMovable(const KVCard* card) const {
+    if (!card || !card->IsOpen()) return false;
+    const int col = columnOf(card);
+    return col >= 0 && inMovableRun(card, mVec7Cols[col], CardRules::kFreeCellColumns.joining);
 }
 
 void SolitaireScene5::updateColorCardsAtCol(int col) {
@@ -125,8 +127,5 @@ void SolitaireScene5::updateColorCardsAtCol(int col) {
 
 void SolitaireScene5::updateColorCards(const std::vector<KVCard*>& cards) {
     // A run alternates colour and steps down one rank at a time.
-    shadeMovableRun(cards, [](const KVCard* upper, const KVCard* lower) {
-        return CardRules::isOneBelow(upper->getNumCard(), lower->getNumCard()) &&
-               CardRules::alternateColour(upper->getKindCard(), lower->getKindCard());
-    });
+    shadeMovableRun(cards, CardRules::kFreeCellColumns.joining);
 }

@@ -17,11 +17,8 @@ constexpr float kRowStep = 44;
 
 bool SolitaireScene5::checkInsert7CardsViewByIndex(KVCard* card, int col) const {
     if (!card || col < 0 || col >= kColumnCount) return false;
-    const auto& column = mVec7Cols[col];
-    if (column.empty()) return true;
-    const KVCard* top = column.back();
-    return CardRules::isOneBelow(card->getNumCard(), top->getNumCard()) &&
-           CardRules::alternateColour(card->getKindCard(), top->getKindCard());
+    return CardRules::columnTakes(CardRules::kFreeCellColumns, topRuleIndex(mVec7Cols[col]),
+                                  ruleIndex(card));
 }
 
 int SolitaireScene5::checkInsert7CardsView(KVCard* card) const {
@@ -32,10 +29,7 @@ int SolitaireScene5::checkInsert7CardsView(KVCard* card) const {
 
 bool SolitaireScene5::checkInsertCardsGoalsByIndex(KVCard* card, int f) const {
     if (!card || f < 0 || f >= kFoundationCount) return false;
-    const auto& goal = mVecGoals[f];
-    if (goal.empty()) return card->getNumCard() == 1;
-    const KVCard* top = goal.back();
-    return top->getKindCard() == card->getKindCard() && card->getNumCard() == top->getNumCard() + 1;
+    return CardRules::foundationTakes(topRuleIndex(mVecGoals[f]), ruleIndex(card));
 }
 
 int SolitaireScene5::checkInsertCardsGoals(KVCard* card) const {

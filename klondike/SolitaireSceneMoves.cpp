@@ -15,11 +15,8 @@ constexpr float kFaceUpStep = 44;
 
 bool SolitaireScene::checkInsert7CardsViewByIndex(const KVCard* card, int column) const {
     if (!card || column < 0 || column >= kColumnCount) return false;
-    const CardList& pile = mVec7Cols[column];
-    if (pile.empty()) return card->getNumCard() == 13;
-    const KVCard* top = pile.back();
-    return CardRules::isOneBelow(card->getNumCard(), top->getNumCard()) &&
-           CardRules::alternateColour(top->getKindCard(), card->getKindCard());
+    return CardRules::columnTakes(CardRules::kKlondikeColumns, topRuleIndex(mVec7Cols[column]),
+                                  ruleIndex(card));
 }
 
 int SolitaireScene::checkInsert7CardsView(const KVCard* card) const {
@@ -31,11 +28,7 @@ int SolitaireScene::checkInsert7CardsView(const KVCard* card) const {
 
 bool SolitaireScene::checkInsertCardsGoalsByIndex(const KVCard* card, int foundation) const {
     if (!card || foundation < 0 || foundation >= kFoundationCount) return false;
-    const CardList& pile = mVecGoals[foundation];
-    if (pile.empty()) return card->getNumCard() == 1;
-    const KVCard* top = pile.back();
-    return top->getKindCard() == card->getKindCard() &&
-           CardRules::isOneBelow(top->getNumCard(), card->getNumCard());
+    return CardRules::foundationTakes(topRuleIndex(mVecGoals[foundation]), ruleIndex(card));
 }
 
 int SolitaireScene::checkInsertCardsGoals(const KVCard* card) const {

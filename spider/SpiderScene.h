@@ -81,7 +81,7 @@ public:
     static constexpr int kGoalCount = 8;
     static constexpr int kStockPileCount = 5;
     static constexpr int kStockPileSize = 10;
-    static constexpr int kRunLength = 13;
+    static constexpr int kRunLength = static_cast<int>(CardRules::kCompleteRunLength);
 
     Pile mVecCardPool;
     std::vector<Pile> mVecViewHiden;  // the five stock piles
@@ -107,6 +107,8 @@ protected:
 
 private:
     int suitOfEntry(int entry) const;
+    // Whether a column card lies face up in its column's movable run.
+    bool isMovable(const KVCard* card) const;
     // Index of the column holding `card`, or -1.
     int columnOf(const KVCard* card) const;
     // The shared end of a drop and a tap: the bundle goes on top of column c.

@@ -22,9 +22,7 @@ void SpiderScene::checkHintAble() {
         const Pile& column = mVec7Cols[c];
         for (size_t i = 0; i < column.size(); ++i) {
             KVCard* card = column[i];
-            if (card->getCARD_STATE() != KVCard::STATE_COLUMN_OPEN || card->getEnableShadown()) {
-                continue;
-            }
+            if (!inMovableRun(card, column, CardRules::kSpiderColumns.joining)) continue;
             const int d = checkInsert7CardsView(card, true);
             if (d < 0) continue;
             KVCard* front = findFrontCard7Col(card);
@@ -32,7 +30,7 @@ void SpiderScene::checkHintAble() {
             // column into an empty one gains nothing.
             if (!front) {
                 if (i == 0 && mVec7Cols[d].empty()) continue;
-            } else if (!front->getEnableShadown()) {
+            } else if (inMovableRun(front, column, CardRules::kSpiderColumns.joining)) {
                 continue;
             }
             mHintFromState = mHintToState = KVCard::STATE_COLUMN_OPEN;

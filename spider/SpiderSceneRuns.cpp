@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "spider/SpiderScene.h"
+#include "table/CardRules.h"
 
 #include "engine/Actions.h"
 
@@ -21,20 +22,11 @@ void SpiderScene::checkWin() {
 }
 
 SpiderScene::Pile SpiderScene::get13CardsWinOfCol(Pile column) const {
-    if (column.size() < static_cast<size_t>(kRunLength)) return {};
-    const int suit = column.back()->getKindCard();
-    Pile run;
-    for (int d = 0; d < kRunLength; ++d) {
-        KVCard* card = column[column.size() - 1 - d];
-        if (card->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN && card->getNumCard() == d + 1 &&
-            (!mVariant.suitsCount || card->getKindCard() == suit)) {
-            run.push_back(card);
-        }
-    }
-    if (run.size() != static_cast<size_t>(kRunLength)) return {};
-    std::stable_sort(run.begin(), run.end(),
-                     [](KVCard* a, KVCard* b) { return a->getNumCard() > b->getNumCard(); });
-    return run;
+    // Suits count for a completed run in the 2- and 4-suit members only.
+    const CardRules::Joining joining =
+        mVariant.suitsCount ? CardRules::Joining::SameSuit : CardRules::Joining::AnySuit;
+    if (!CardRules::endsInCompleteRun(faceUpIndices(column), joining)) return {};
+    return Pile(column.end() - kRunLength, column.end());
 }
 
 void SpiderScene::moveCardsToGoals(const Pile& run, int f) {

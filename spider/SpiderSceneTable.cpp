@@ -92,6 +92,12 @@ int SpiderScene::GetIndexOfEmptyGoals() const {
     return -1;
 }
 
+bool SpiderScene::isMovable(const KVCard* card) const {
+    if (!card || card->getCARD_STATE() != KVCard::STATE_COLUMN_OPEN) return false;
+    const int c = columnOf(card);
+    return c >= 0 && inMovableRun(card, mVec7Cols[c], CardRules::kSpiderColumns.joining);
+}
+
 int SpiderScene::columnOf(const KVCard* card) const {
     for (int c = 0; c < kColumnCount; ++c) {
         const Pile& col = mVec7Cols[c];
@@ -102,9 +108,7 @@ int SpiderScene::columnOf(const KVCard* card) const {
 
 void SpiderScene::updateColorCards(const Pile& column) {
     // Only ranks count: a descending sequence of mixed suits still moves as one.
-    shadeMovableRun(column, [](const KVCard* upper, const KVCard* lower) {
-        return CardRules::isOneBelow(upper->getNumCard(), lower->getNumCard());
-    });
+    shadeMovableRun(column, CardRules::kSpiderColumns.joining);
 }
 
 void SpiderScene::updateColorCardsAtCol(int c) {

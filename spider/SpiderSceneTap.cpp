@@ -1,13 +1,13 @@
 #include <algorithm>
 
 #include "spider/SpiderScene.h"
+#include "table/CardRules.h"
 
 bool SpiderScene::checkInsert7CardsViewByIndex(KVCard* card, int c) const {
     if (!card || c < 0 || c >= kColumnCount) return false;
     const Pile& column = mVec7Cols[c];
-    if (column.empty()) return true;
     if (std::find(column.begin(), column.end(), card) != column.end()) return false;
-    return column.back()->getNumCard() == card->getNumCard() + 1;
+    return CardRules::columnTakes(CardRules::kSpiderColumns, topRuleIndex(column), ruleIndex(card));
 }
 
 int SpiderScene::checkInsert7CardsView(KVCard* card, bool forHint) const {
@@ -36,10 +36,8 @@ int SpiderScene::GetBestColChooise(const std::vector<int>& candidates, KVCard* c
     for (int c : candidates) {
         if (c < 0 || c >= kColumnCount) continue;
         const Pile& column = mVec7Cols[c];
-        int score = 0;
-        for (KVCard* k : column) {
-            if (k->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN && !k->getEnableShadown()) ++score;
-        }
+        int score = static_cast<int>(
+            CardRules::movableRunLength(faceUpIndices(column), CardRules::kSpiderColumns.joining));
         if (mVariant.suitsCount && card && !column.empty() &&
             column.back()->getKindCard() == card->getKindCard()) {
             score += 15;

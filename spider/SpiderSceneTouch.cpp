@@ -9,8 +9,7 @@ bool SpiderScene::onTouchBegan(const engine::Touch& touch) {
     const engine::Vec2 at = touch.getLocation();
     KVCard* picked = nullptr;
     for (KVCard* card : mVec52Cards) {
-        if (card->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN && !card->getEnableShadown() &&
-            card->getBoundingBox().containsPoint(at)) {
+        if (isMovable(card) && card->getBoundingBox().containsPoint(at)) {
             picked = card;
             break;
         }

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/PXBaseScene.h"
+#include "table/CardRules.h"
 #include "table/Counters.h"
 #include "table/KVCard.h"
 #include "table/KVUndo.h"
@@ -65,11 +66,22 @@ public:
     void onUndo();
 
     // --- a column's movable run -------------------------------------------------------
-    // Whether face-up `upper` may lie on face-up `lower` in a run that moves as one.
-    using RunRule = bool (*)(const KVCard* upper, const KVCard* lower);
-    // Dims every face-up card of `column` (bottom first) except its movable run: the top
-    // card and the cards below it that `joins` links, each with a burst.
-    void shadeMovableRun(const std::vector<KVCard*>& column, RunRule joins);
+    // The card's index as the rules see it (from its rank and suit).
+    static int ruleIndex(const KVCard* card);
+    // The rule index of a pile's top card, CardRules::kNoCard when the pile is empty.
+    static int topRuleIndex(const std::vector<KVCard*>& pile);
+    // The rule indices of the face-up cards on top of a column, bottom first.
+    static std::vector<int> faceUpIndices(const std::vector<KVCard*>& column);
+    // Where the movable run of `column` (bottom first) under `rule` begins: the position of
+    // its lowest card, or column.size() when the column has no face-up card.
+    static size_t movableRunStart(const std::vector<KVCard*>& column, CardRules::Joining rule);
+    // Whether `card` lies in the movable run of `column` under `rule`.
+    static bool inMovableRun(const KVCard* card, const std::vector<KVCard*>& column,
+                             CardRules::Joining rule);
+    // Dims every face-up card of `column` (bottom first) except its movable run under `rule`,
+    // with a burst on the run's cards. Only the picture follows: the games ask the rule, never
+    // the dimming, whether a card may move.
+    void shadeMovableRun(const std::vector<KVCard*>& column, CardRules::Joining rule);
 
     // --- touches on the table -----------------------------------------------------------
     // The x of a scene point (a touch) in mTableRoot's space, where the piles are laid out.

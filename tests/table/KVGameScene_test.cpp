@@ -321,16 +321,11 @@ TEST(GameFrame, MovableRunStaysLitAndTheRestOfTheFaceUpCardsDim) {
     };
     const std::vector<KVCard*> column = {cardOf(13, 1), cardOf(10, 1), cardOf(9, 3), cardOf(8, 1),
                                          cardOf(7, 2)};
-    auto rankOnly = [](const KVCard* upper, const KVCard* lower) {
-        return upper->getNumCard() + 1 == lower->getNumCard();
-    };
-    auto alternating = [](const KVCard* upper, const KVCard* lower) {
-        return upper->getNumCard() + 1 == lower->getNumCard() &&
-               (upper->getKindCard() < 3) != (lower->getKindCard() < 3);
-    };
+    constexpr auto rankOnly = CardRules::Joining::AnySuit;
+    constexpr auto alternating = CardRules::Joining::AlternateColour;
     struct Case {
         const char* name;
-        KVGameScene::RunRule joins;
+        CardRules::Joining joins;
         std::vector<bool> dimmed;  // bottom first; the king lies face down
     };
     const Case cases[] = {
