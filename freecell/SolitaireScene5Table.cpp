@@ -12,7 +12,6 @@ using engine::Vec2;
 namespace {
 constexpr float kCardScale = 0.8f;
 constexpr float kRowStep = 44;
-const Vec2 kOffTable(360, 1380);
 }  // namespace
 
 SolitaireScene5::SolitaireScene5()
@@ -82,7 +81,7 @@ KVCard* SolitaireScene5::findCardByIndex(int index) const {
 void SolitaireScene5::onReset() {
     for (KVCard* card : mVec52Cards) {
         card->stopAllActions();
-        card->setPosition(kOffTable);
+        card->setPosition(parkedCardPos());
         card->resetFlipCArd();
         card->ennableShadown(false);
         card->hiden();

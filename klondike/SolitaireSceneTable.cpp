@@ -6,8 +6,6 @@
 
 namespace {
 
-// Where onReset parks every card: just above the visible table, so a deal flies them in.
-constexpr engine::Vec2 kOffTable{360, 1380};
 constexpr int kHintGhostZOrder = 444;
 
 }  // namespace
@@ -62,7 +60,7 @@ void SolitaireScene::buildMarkers() {
 void SolitaireScene::onReset() {
     for (KVCard* card : mVec52Cards) {
         card->stopAllActions();
-        card->setPosition(kOffTable);
+        card->setPosition(parkedCardPos());
         card->resetFlipCArd();
         card->hiden();
         card->setCARD_STATE(KVCard::STATE_NONE);

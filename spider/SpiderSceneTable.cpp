@@ -56,7 +56,7 @@ void SpiderScene::buildTable() {
 void SpiderScene::onReset() {
     for (KVCard* card : mVec52Cards) {
         card->stopAllActions();
-        card->setPosition(360, 1380);
+        card->setPosition(parkedCardPos());
         card->resetFlipCArd();
         card->ennableShadown(false);
         card->hiden();

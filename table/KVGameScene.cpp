@@ -16,6 +16,11 @@ namespace {
 
 constexpr int kFrameZOrder = 888;
 
+// The design area every screen shows in full (the view stretches it over the frame).
+constexpr float kVisibleTop = 1280;
+// The picture height of a card at scale 1; no game draws its cards larger.
+constexpr float kCardHeight = 150;
+
 // Taller screens than 16:9 move the table down a little so the top row clears the labels.
 engine::Vec2 tableRootPosition() {
     const engine::View* view = engine::Director::getInstance().getOpenGLView();
@@ -126,4 +131,12 @@ float KVGameScene::tableX(engine::Vec2 scenePoint) const {
 bool KVGameScene::tableNodeContains(const engine::Node* node, engine::Vec2 scenePoint) const {
     if (!node || !mTableRoot) return false;
     return node->getBoundingBox().containsPoint(mTableRoot->convertToNodeSpace(scenePoint));
+}
+
+engine::Vec2 KVGameScene::parkedCardPos() const {
+    const engine::Vec2 above(360, kVisibleTop + kCardHeight);
+    // The table is squashed on tall screens, never stretched, so a card parked here shows at
+    // most its own height in scene units and stays clear of the top edge.
+    if (!mTableRoot) return above;
+    return mTableRoot->convertToNodeSpace(above);
 }

@@ -93,6 +93,12 @@ public:
     // screens, so the point is converted first.
     bool tableNodeContains(const engine::Node* node, engine::Vec2 scenePoint) const;
 
+    // Where onReset parks every card, in mTableRoot's space: centred above the top edge of
+    // the screen and a whole card height clear of it, whatever the screen's shape squashes
+    // the table by, so a card no pile holds is never seen and a deal flies the cards in
+    // from the top.
+    engine::Vec2 parkedCardPos() const;
+
     // --- celebrations -----------------------------------------------------------------
     void runEffectGoals(engine::Vec2 pos, int type);
     void runEffectWin();

@@ -123,7 +123,7 @@ TEST_F(Save, WrongPieceCountsLeaveThosePilesEmpty) {
     reopen();
     EXPECT_EQ(tableText(), "###|9|#######");
     EXPECT_EQ(byIndex(1)->getCARD_STATE(), KVCard::STATE_NONE);
-    EXPECT_EQ(byIndex(5)->getPosition(), engine::Vec2(360, 1380));
+    EXPECT_EQ(byIndex(5)->getPosition(), scene->parkedCardPos());
 }
 
 TEST_F(Save, RoundTripKeepsTheTableCountersAndFortyUndoGroups) {
@@ -230,5 +230,26 @@ TEST_F(Save, StoredCountersStayInRangeThroughLoadMovesTimeAndSave) {
         EXPECT_EQ(stored.getIntegerForKey("kKeyMoveFreecell"), c.movesAfterMove);
     }
 }
+
+// A damaged saved game leaves the cards it does not name parked; no screen shows them.
+class Parked : public FreeCellFixture, public ::testing::WithParamInterface<scenetest::Screen> {
+protected:
+    void SetUp() override { SceneFixture::makeHost(7, GetParam().frame); }
+};
+
+TEST_P(Parked, CardsNamedNowhereAreOutOfSight) {
+    start(Stored{.cols = {openCol({card(1, 'S')})}});
+    host->advance(0.5);
+    int parked = 0;
+    for (const KVCard* c : scene->mVec52Cards) {
+        if (c->getCARD_STATE() != KVCard::STATE_NONE) continue;
+        ++parked;
+        EXPECT_FALSE(scenetest::showsOnScreen(c)) << c->getNameCard();
+    }
+    EXPECT_EQ(parked, 51);
+    EXPECT_TRUE(scenetest::showsOnScreen(top(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Parked, scenetest::everyScreen(), scenetest::screenName);
 
 }  // namespace

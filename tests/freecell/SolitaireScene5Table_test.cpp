@@ -67,7 +67,7 @@ TEST_F(Table, ResetKeepsThePilesAndClearsThem) {
     for (KVCard* c : scene->mVec52Cards) {
         EXPECT_EQ(c->getCARD_STATE(), KVCard::STATE_NONE);
         EXPECT_EQ(c->getCOL(), -1);
-        EXPECT_EQ(c->getPosition(), engine::Vec2(360, 1380));
+        EXPECT_EQ(c->getPosition(), scene->parkedCardPos());
         EXPECT_FALSE(c->IsOpen());
     }
 }

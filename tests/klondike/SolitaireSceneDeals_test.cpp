@@ -106,7 +106,7 @@ TEST_F(DealsTest, ResetTakesEveryCardOffTheTable) {
     tapAt(world(scene->stockPos()));
     scene->onReset();
     for (KVCard* d : scene->mVec52Cards) {
-        EXPECT_EQ(d->getPosition(), engine::Vec2(360, 1380));
+        EXPECT_EQ(d->getPosition(), scene->parkedCardPos());
         EXPECT_FALSE(d->IsOpen());
         EXPECT_EQ(d->getCARD_STATE(), KVCard::STATE_NONE);
         EXPECT_EQ(d->getCOL(), -1);

@@ -145,7 +145,7 @@ TEST_F(SaveTest, DamagedTextsLoadWhatTheyCan) {
         KVCard* unused = byIndex(52);
         EXPECT_EQ(unused->getCARD_STATE(), KVCard::STATE_NONE);
         EXPECT_EQ(unused->getCOL(), -1);
-        EXPECT_EQ(unused->getPosition(), engine::Vec2(360, 1380));
+        EXPECT_EQ(unused->getPosition(), scene->parkedCardPos());
         // Unreadable undo records stay in their groups and undo nothing.
         ASSERT_EQ(scene->mVecUndo.size(), 2u);
         EXPECT_EQ(scene->mVecUndo[1].size(), 2u);
@@ -246,4 +246,26 @@ TEST_F(SaveTest, StoredCountersStayInRangeThroughLoadMovesTimeAndSave) {
 }
 
 }  // namespace
+// A damaged saved game leaves the cards it does not name parked; no screen shows them.
+class ParkedTest : public KlondikeFixture,
+                   public ::testing::WithParamInterface<scenetest::Screen> {};
+
+TEST_P(ParkedTest, CardsNamedNowhereAreOutOfSight) {
+    makeHost(GetParam().frame);
+    Stored s;
+    s.cols[0] = std::to_string(card(1, S)) + ":1";
+    start(s);
+    host->advance(0.5);
+    int parked = 0;
+    for (const KVCard* c : scene->mVec52Cards) {
+        if (c->getCARD_STATE() != KVCard::STATE_NONE) continue;
+        ++parked;
+        EXPECT_FALSE(scenetest::showsOnScreen(c)) << c->getNameCard();
+    }
+    EXPECT_EQ(parked, 51);
+    EXPECT_TRUE(scenetest::showsOnScreen(byIndex(card(1, S))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ParkedTest, scenetest::everyScreen(), scenetest::screenName);
+
 }  // namespace klondiketest

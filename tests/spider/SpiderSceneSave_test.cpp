@@ -135,7 +135,7 @@ TEST_F(SpiderSave, DamagedTextsAreSkippedPieceByPiece) {
     // Cards no text placed wait above the table.
     for (KVCard* card : scene->mVecCardPool) {
         EXPECT_EQ(card->getCARD_STATE(), KVCard::STATE_NONE);
-        EXPECT_EQ(card->getPosition(), engine::Vec2(360, 1380));
+        EXPECT_EQ(card->getPosition(), scene->parkedCardPos());
     }
     EXPECT_EQ(scene->mVecCardPool.size(), 104u - 7);
 }
@@ -178,5 +178,28 @@ TEST_F(SpiderSave, StoredCountersStayInRangeThroughLoadMovesTimeAndSave) {
         EXPECT_EQ(settings().getIntegerForKey("kKeyMove_spider4"), c.movesAfterMove);
     }
 }
+
+// A damaged saved game leaves the cards it does not name parked; no screen shows them.
+class SpiderParked : public SpiderFixture, public ::testing::WithParamInterface<scenetest::Screen> {
+protected:
+    void SetUp() override { SceneFixture::makeHost(7, GetParam().frame); }
+};
+
+TEST_P(SpiderParked, CardsNamedNowhereAreOutOfSight) {
+    Stored s;
+    s.cols = {"40:1"};
+    start(spider::kFourSuits, s);
+    host->advance(0.5);
+    int parked = 0;
+    for (const KVCard* c : scene->mVec52Cards) {
+        if (c->getCARD_STATE() != KVCard::STATE_NONE) continue;
+        ++parked;
+        EXPECT_FALSE(scenetest::showsOnScreen(c)) << c->getNameCard();
+    }
+    EXPECT_EQ(parked, 103);
+    EXPECT_TRUE(scenetest::showsOnScreen(top(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SpiderParked, scenetest::everyScreen(), scenetest::screenName);
 
 }  // namespace

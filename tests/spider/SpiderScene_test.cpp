@@ -44,7 +44,7 @@ TEST_F(SpiderTable, ResetEmptiesTheTableAndRefillsThePool) {
     start(spider::kFourSuits);
     scene->onReset();
     for (KVCard* card : scene->mVec52Cards) {
-        EXPECT_EQ(card->getPosition(), engine::Vec2(360, 1380));
+        EXPECT_EQ(card->getPosition(), scene->parkedCardPos());
         EXPECT_FALSE(card->IsOpen());
         EXPECT_FALSE(card->getEnableShadown());
         EXPECT_EQ(card->getCARD_STATE(), KVCard::STATE_NONE);

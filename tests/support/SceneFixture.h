@@ -51,6 +51,22 @@ inline auto wideScreens() {
                              Screen{"window_1000x1000", {1000, 1000}});
 }
 
+// Every shape above and the design shape itself, with the tallest phones' 20:9.
+inline auto everyScreen() {
+    return ::testing::Values(
+        Screen{"w720_h1280", {720, 1280}}, Screen{"w1080_h1920", {1080, 1920}},
+        Screen{"w1080_h2160", {1080, 2160}}, Screen{"w1080_h2400", {1080, 2400}},
+        Screen{"tablet_1536x2048", {1536, 2048}}, Screen{"window_1000x1000", {1000, 1000}});
+}
+
+// Whether any part of `card` shows on the screen: the design area 720 x 1280, which every
+// screen shows in full (in scene coordinates).
+inline bool showsOnScreen(const KVCard* card) {
+    if (!card->isVisible()) return false;
+    const engine::Rect box = card->getBoundingBox();
+    return box.getMaxX() > 0 && box.getMinX() < 720 && box.getMaxY() > 0 && box.getMinY() < 1280;
+}
+
 // What every game's scene fixture holds: a headless host with a fixed seed, the scene under
 // test (owned by the host) and the frame's Undo and Hint buttons.
 template <class Scene>
