@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "hosts/desktop/LogFile.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/Script.h"
@@ -18,7 +19,7 @@ constexpr engine::Size kDefaultFrame{411.42856f, 845.7143f};
 
 int runHeadless(engine::Application& app, const Options& options, const std::string& storePath,
                 const std::string& assetRoot, const Script& script,
-                std::function<std::vector<int>()> soundIds) {
+                std::function<std::vector<int>()> soundIds, LogFile& log) {
     HeadlessHost::Options hostOptions;
     hostOptions.frameSize = options.size.value_or(kDefaultFrame);
     hostOptions.storePath = storePath;
@@ -26,8 +27,8 @@ int runHeadless(engine::Application& app, const Options& options, const std::str
     hostOptions.mute = true;  // no sound device: sounds are only recorded
     hostOptions.seed = options.seed;
     HeadlessHost host(hostOptions);
-    // What the engine could not load goes to stderr, beside the dump lines on stdout.
-    engine::setLogSink({});
+    // The host records log lines for tests; a session keeps them in the program's log.
+    log.install(options.verbose);
     if (!host.launch(app)) {
         std::cerr << "lumorra: the game could not start\n";
         return 1;

@@ -7,10 +7,11 @@
 #include "engine/Application.h"
 
 struct Options;
+class LogFile;
 class Script;
 
 // Script mode: the application on the headless host (no display, simulated clock), driven
 // by `script`; dump lines go to standard output. Returns the exit status.
 int runHeadless(engine::Application& app, const Options& options, const std::string& storePath,
                 const std::string& assetRoot, const Script& script,
-                std::function<std::vector<int>()> soundIds);
+                std::function<std::vector<int>()> soundIds, LogFile& log);

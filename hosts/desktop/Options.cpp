@@ -39,6 +39,8 @@ std::string Options::usage() {
            "$XDG_DATA_HOME/lumorra/settings.sqlite3)\n"
            "  --assets DIR      asset folder (default: found beside the program)\n"
            "  --mute            no sound\n"
+           "  --verbose         print the log on standard error too (it always goes to\n"
+           "                    $XDG_STATE_HOME/lumorra/lumorra.log)\n"
            "  --seed N          seed of the random generator, for a reproducible session\n"
            "  --headless        no window; needs --script\n"
            "  --script FILE|-   run the commands of FILE (or standard input) on a simulated "
@@ -97,10 +99,11 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
                 return std::nullopt;
             }
             options.seed = unsigned(*seed);
-        } else if (name == "--mute" || name == "--headless" || name == "--help" ||
-                   name == "--version") {
+        } else if (name == "--mute" || name == "--verbose" || name == "--headless" ||
+                   name == "--help" || name == "--version") {
             if (!noValue()) return std::nullopt;
             if (name == "--mute") options.mute = true;
+            if (name == "--verbose") options.verbose = true;
             if (name == "--headless") options.headless = true;
             if (name == "--help") options.help = true;
             if (name == "--version") options.version = true;

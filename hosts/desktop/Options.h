@@ -12,6 +12,7 @@ struct Options {
     std::string store;                 // --store FILE (empty: the default place)
     std::string assets;                // --assets DIR (empty: found beside the program)
     bool mute = false;
+    bool verbose = false;  // log lines on stderr too, not only in the log file
     std::optional<unsigned> seed;
     bool headless = false;
     std::string script;  // --script FILE, "-" for standard input

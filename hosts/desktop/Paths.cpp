@@ -14,20 +14,28 @@ namespace fs = std::filesystem;
 
 namespace paths {
 
-std::string defaultStorePath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : ".";
-        }
-        base = fs::path(home) / ".local" / "share";
+namespace {
+
+// An XDG base folder: the variable's value when it is an absolute path, else ~/<fallback>.
+fs::path xdgFolder(const char* variable, const char* fallback) {
+    const char* xdg = std::getenv(variable);
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return xdg;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : ".";
     }
-    return (base / "lumorra" / "settings.sqlite3").string();
+    return fs::path(home) / fallback;
+}
+
+}  // namespace
+
+std::string defaultStorePath() {
+    return (xdgFolder("XDG_DATA_HOME", ".local/share") / "lumorra" / "settings.sqlite3").string();
+}
+
+std::string defaultLogPath() {
+    return (xdgFolder("XDG_STATE_HOME", ".local/state") / "lumorra" / "lumorra.log").string();
 }
 
 bool prepareStoreFolder(const std::string& storePath, std::string& error) {

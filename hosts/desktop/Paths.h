@@ -9,6 +9,10 @@ namespace paths {
 // XDG_DATA_HOME is unset or not an absolute path (as the XDG rules say).
 std::string defaultStorePath();
 
+// $XDG_STATE_HOME/lumorra/lumorra.log, or ~/.local/state/lumorra/lumorra.log when
+// XDG_STATE_HOME is unset or not an absolute path.
+std::string defaultLogPath();
+
 // Creates the store's folder if needed and checks that it can be written. False with
 // `error` set to a one-line reason otherwise.
 bool prepareStoreFolder(const std::string& storePath, std::string& error);

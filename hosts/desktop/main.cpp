@@ -16,6 +16,7 @@
 #include "engine/backends/sdl/SdlWindow.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/HeadlessRun.h"
+#include "hosts/desktop/LogFile.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Paths.h"
 #include "hosts/desktop/StartupClock.h"
@@ -71,6 +72,11 @@ int main(int argc, char** argv) {
     // Without a display the window would open nowhere and the program run on unseen.
     if (!options->headless && !engine::SdlWindow::startVideo(error)) return fail(1, error);
 
+    // The log goes to a file, so a plain start prints nothing; --verbose shows it too.
+    LogFile log(paths::defaultLogPath());
+    log.install(options->verbose);
+    if (!options->headless && !options->mute) silenceAudioLibraryErrors();
+
     std::string assets = options->assets;
     if (!assets.empty()) {
         std::error_code ec;
@@ -103,7 +109,7 @@ int main(int argc, char** argv) {
     if (options->headless) {
         store.reset();  // the headless host opens the store itself
         return runHeadless(app, *options, storePath, assets, *script,
-                           [] { return Sound::getInstance().takeStartedIds(); });
+                           [] { return Sound::getInstance().takeStartedIds(); }, log);
     }
 
     auto& director = engine::Director::getInstance();

@@ -50,7 +50,9 @@ protected:
     // through a file.
     Result run(const std::string& args, const std::string& script = "",
                const std::string& env = "") {
-        std::string command = env + quote(LUMORRA_EXE) + " " + args;
+        // The program's log goes to the test's folder, not the user's.
+        std::string command = "XDG_STATE_HOME=" + quote((mDir / "state").string()) + " " + env +
+                              quote(LUMORRA_EXE) + " " + args;
         if (!script.empty()) {
             std::ofstream(mDir / "script.txt") << script;
             command += " --script " + quote((mDir / "script.txt").string());
@@ -212,6 +214,20 @@ TEST_F(Command, HeadlessWithoutStoreLeavesTheSavedGamesAlone) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(fs::exists(xdg));
     EXPECT_TRUE(fs::is_empty(tmp)) << "the session's own store is gone";
+}
+
+TEST_F(Command, PlainStartPrintsNothingTheLogGoesToItsFile) {
+    const std::string script = std::string(kTapBasicMode) + "quit\n";
+    const fs::path log = mDir / "state" / "lumorra" / "lumorra.log";
+    Result r = run("--headless --mute", script);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(slurp(log).find(" ads: start\n"), std::string::npos) << slurp(log);
+
+    r = run("--headless --mute --verbose", script);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("ads: start\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "log lines never mix with the dump lines";
 }
 
 TEST_F(Command, NoDisplayIsOneLineAndStatus1BeforeAnythingElse) {

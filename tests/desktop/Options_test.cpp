@@ -10,6 +10,7 @@ TEST(Options, NoOptionsMeanTheDefaults) {
     EXPECT_TRUE(o->store.empty());
     EXPECT_TRUE(o->assets.empty());
     EXPECT_FALSE(o->mute);
+    EXPECT_FALSE(o->verbose);
     EXPECT_FALSE(o->seed);
     EXPECT_FALSE(o->headless);
 }
@@ -17,7 +18,7 @@ TEST(Options, NoOptionsMeanTheDefaults) {
 TEST(Options, ReadsEveryOptionInBothSpellings) {
     std::string error;
     auto o = Options::parse({"--size", "300x500", "--store", "/tmp/s.db", "--assets=/a", "--mute",
-                             "--seed=42", "--headless", "--script", "-"},
+                             "--verbose", "--seed=42", "--headless", "--script", "-"},
                             error);
     ASSERT_TRUE(o) << error;
     ASSERT_TRUE(o->size);
@@ -25,6 +26,7 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o->store, "/tmp/s.db");
     EXPECT_EQ(o->assets, "/a");
     EXPECT_TRUE(o->mute);
+    EXPECT_TRUE(o->verbose);
     EXPECT_EQ(o->seed, 42u);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->script, "-");

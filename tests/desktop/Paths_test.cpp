@@ -47,6 +47,18 @@ TEST(Paths, StoreFollowsXdgDataHomeOrFallsBackToTheHomeFolder) {
     }
 }
 
+TEST(Paths, LogFollowsXdgStateHomeOrFallsBackToTheHomeFolder) {
+    {
+        Env xdg("XDG_STATE_HOME", "/state/me");
+        EXPECT_EQ(paths::defaultLogPath(), "/state/me/lumorra/lumorra.log");
+    }
+    Env home("HOME", "/home/me");
+    for (const char* xdgValue : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        Env xdg("XDG_STATE_HOME", xdgValue);
+        EXPECT_EQ(paths::defaultLogPath(), "/home/me/.local/state/lumorra/lumorra.log");
+    }
+}
+
 TEST(Paths, StoreFolderIsCreatedOrRefusedWithAReason) {
     const fs::path dir = fs::temp_directory_path() / ("lumorra_paths_" + std::to_string(getpid()));
     fs::remove_all(dir);
