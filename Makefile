@@ -5,7 +5,13 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test play sanitize bench clean
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+WEB_BIND ?= 127.0.0.1
+# emscripten from Debian needs these in its environment.
+WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
+
+.PHONY: all deps configure build test play sanitize bench clean web web-deps play-web web-test
 
 all: build
 
@@ -34,5 +40,30 @@ sanitize: deps
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x $$b ] && $$b; done
 
+# The game for phone browsers: build-web/ holds index.html, lumorra.js/.wasm/.data, the web
+# app manifest, the service worker and the icons. Needs the native build's generated assets.
+web-deps:
+	@./tools/web/install-deps.sh
+	@./tools/web/fetch-sources.sh $(WEB_BUILD)/_sources
+
+web: deps web-deps configure
+	@cmake --build $(BUILD) -j $(JOBS) --target lumorra_assets lumorra_web_icons
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
+	    -DLUMORRA_WEB_SOURCES=$(abspath $(WEB_BUILD))/_sources \
+	    -DLUMORRA_ASSET_DIR=$(abspath $(BUILD))/assets \
+	    -DLUMORRA_WEB_ICONS=$(abspath $(BUILD))/web-icons \
+	    -DLUMORRA_WEB_OUTPUT=$(abspath $(WEB_BUILD)) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+
+# Serves build-web/ on port 8080; WEB_BIND=0.0.0.0 lets a phone on the same network open it.
+play-web: web
+	@echo "Lumorra at http://$(WEB_BIND):$(WEB_PORT)/ (Ctrl-C stops)"
+	@python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND) --directory $(WEB_BUILD)
+
+# The page in a real headless Chromium with a phone's screen and touch.
+web-test: web
+	@cd tests/web && npm ci --no-audit --no-fund --silent
+	@node tests/web/run.mjs $(abspath $(WEB_BUILD)) $(abspath $(BUILD))
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

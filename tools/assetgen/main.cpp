@@ -3,12 +3,14 @@
 //   lumorra_assetgen --sheet <file.png> [--scale S] [--only I,J,...]
 //     contact sheet of the cards, or a strip of the listed ones (0 back, 53 pile marker)
 //   lumorra_assetgen --gallery <file.png>   the other pictures on the felt
+//   lumorra_assetgen --icons <dir>          the app icons (icon-192.png, icon-512.png)
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/AppIcon.h"
 #include "tools/assetgen/Cards.h"
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/Mascot.h"
@@ -23,7 +25,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: lumorra_assetgen <asset-dir>\n"
                  "       lumorra_assetgen --sheet <file.png> [--scale S] [--only I,J,...]\n"
-                 "       lumorra_assetgen --gallery <file.png>\n");
+                 "       lumorra_assetgen --gallery <file.png>\n"
+                 "       lumorra_assetgen --icons <dir>\n");
     return 2;
 }
 
@@ -54,6 +57,14 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string first = argv[1];
     if (first == "--gallery") return argc >= 3 && writeGallery(argv[2]) ? 0 : 1;
+    if (first == "--icons") {
+        if (argc < 3) return usage();
+        const std::string dir = argv[2];
+        return writePng(assetgen::drawAppIcon(192), dir + "/icon-192.png") &&
+                       writePng(assetgen::drawAppIcon(512), dir + "/icon-512.png")
+                   ? 0
+                   : 1;
+    }
     if (first == "--sheet") {
         if (argc < 3) return usage();
         double scale = 1.0;

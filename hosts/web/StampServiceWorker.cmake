@@ -1,0 +1,15 @@
+# Writes the service worker with a cache name unique to this build's files:
+# cmake -DIN=sw.js -DOUT=out/sw.js -DFILES="a|b|c" -P StampServiceWorker.cmake
+set(stamp "")
+string(REPLACE "|" ";" files "${FILES}")
+foreach(f ${files})
+  file(SHA256 ${f} h)
+  string(APPEND stamp ${h})
+endforeach()
+string(SHA256 stamp "${stamp}")
+string(SUBSTRING ${stamp} 0 16 stamp)
+file(READ ${IN} text)
+string(REPLACE "@LUMORRA_BUILD_STAMP@" ${stamp} text "${text}")
+file(WRITE ${OUT}.new "${text}")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)
