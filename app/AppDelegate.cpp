@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Common.h"
+#include "app/DesignSize.h"
 #include "app/MainMenu.h"
 #include "app/PXBaseScene.h"
 #include "app/SceneSwitch.h"
@@ -10,13 +11,8 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/View.h"
-
-#if __has_include("platform/KVSDKAdmob.h") && __has_include("platform/KVSDKReview.h") && \
-                                                            defined(LUMORRA_HAVE_PLATFORM)
 #include "platform/KVSDKAdmob.h"
 #include "platform/KVSDKReview.h"
-#define LUMORRA_START_KITS 1
-#endif
 
 AppDelegate::~AppDelegate() {
     // Common outlives us; it must not call back into an application that is gone.
@@ -27,10 +23,8 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::initGLContextAttrs() { mGLContextAttrs = GLContextAttrs{8, 8, 8, 8, 24, 8}; }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-#ifdef LUMORRA_START_KITS
     KVSDKAdmob::getInstance().initPlugin();
     KVSDKReview::getInstance().initPlugin();
-#endif
 
     auto& director = engine::Director::getInstance();
     if (director.getOpenGLView() == nullptr) {
@@ -40,8 +34,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director.getOpenGLView()->setFrameSize(engine::Size(411.42856f, 845.7143f));
     }
     director.setDisplayStats(false);
-    director.getOpenGLView()->setDesignResolutionSize(720, 1280,
-                                                      engine::ResolutionPolicy::ExactFit);
+    director.setDesignSize(kDesignSize);
     director.setAnimationInterval(1.0 / 60.0);
     director.setKeepScreenOn(true);
 

@@ -15,25 +15,11 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 
-// The game folders are built alongside the menu; a mode whose scene is not part of this
-// build keeps the menu showing when its button is tapped.
-#if defined(LUMORRA_HAVE_KLONDIKE) && __has_include("klondike/SolitaireScene.h")
+#include "freecell/SolitaireScene5.h"
 #include "klondike/SolitaireScene.h"
-#define LUMORRA_MENU_KLONDIKE 1
-#endif
-#if defined(LUMORRA_HAVE_SPIDER) && __has_include(                                   \
-                                        "spider/SolitaireScene2.h") &&               \
-                                        __has_include("spider/SolitaireScene3.h") && \
-                                                      __has_include("spider/SolitaireScene4.h")
 #include "spider/SolitaireScene2.h"
 #include "spider/SolitaireScene3.h"
 #include "spider/SolitaireScene4.h"
-#define LUMORRA_MENU_SPIDER 1
-#endif
-#if defined(LUMORRA_HAVE_FREECELL) && __has_include("freecell/SolitaireScene5.h")
-#include "freecell/SolitaireScene5.h"
-#define LUMORRA_MENU_FREECELL 1
-#endif
 
 using engine::Vec2;
 
@@ -42,11 +28,6 @@ namespace {
 template <class Scene>
 std::function<void()> switchTo() {
     return [] { switchToScene(std::make_unique<Scene>()); };
-}
-
-// Stands in for a mode that is not part of this build.
-[[maybe_unused]] void modeMissing(const char* mode) {
-    engine::log("MainMenu: \"%s\" is not part of this build", mode);
 }
 
 }  // namespace
@@ -110,25 +91,11 @@ void MainMenu::addButtons() {
         std::function<void()> action;
     };
     std::vector<Mode> modes;
-#ifdef LUMORRA_MENU_KLONDIKE
     modes.push_back({"Basic Mode", switchTo<SolitaireScene>()});
-#else
-    modes.push_back({"Basic Mode", [] { modeMissing("Basic Mode"); }});
-#endif
-#ifdef LUMORRA_MENU_SPIDER
     modes.push_back({"Spider 1 Suit", switchTo<SolitaireScene2>()});
     modes.push_back({"Spider 2 Suit", switchTo<SolitaireScene3>()});
     modes.push_back({"Spider 4 Suit", switchTo<SolitaireScene4>()});
-#else
-    modes.push_back({"Spider 1 Suit", [] { modeMissing("Spider 1 Suit"); }});
-    modes.push_back({"Spider 2 Suit", [] { modeMissing("Spider 2 Suit"); }});
-    modes.push_back({"Spider 4 Suit", [] { modeMissing("Spider 4 Suit"); }});
-#endif
-#ifdef LUMORRA_MENU_FREECELL
     modes.push_back({"Free Cell", switchTo<SolitaireScene5>()});
-#else
-    modes.push_back({"Free Cell", [] { modeMissing("Free Cell"); }});
-#endif
     modes.push_back({"Exit", [] { engine::Director::getInstance().end(); }});
 
     std::vector<engine::Button*> buttons;

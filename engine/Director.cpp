@@ -135,15 +135,21 @@ double Director::timeUntilNextChange() const {
 
 void Director::setOpenGLView(std::unique_ptr<View> view) {
     mView = std::move(view);
+    if (mView && !mView->hasDesignResolution() && mDesignSize.width > 0 && mDesignSize.height > 0)
+        mView->setDesignResolutionSize(mDesignSize.width, mDesignSize.height,
+                                       ResolutionPolicy::ExactFit);
+    markPictureChanged();
+}
+
+void Director::setDesignSize(Size design) {
+    mDesignSize = design;
+    if (mView) mView->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::ExactFit);
     markPictureChanged();
 }
 
 Size Director::getWinSize() const {
-    if (mView) {
-        const Size design = mView->getDesignResolutionSize();
-        if (design.width > 0 && design.height > 0) return design;
-    }
-    return Size(720, 1280);
+    if (mView && mView->hasDesignResolution()) return mView->getDesignResolutionSize();
+    return mDesignSize;
 }
 
 // --- drawing ------------------------------------------------------------------------------

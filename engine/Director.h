@@ -63,6 +63,10 @@ public:
     void setOpenGLView(std::unique_ptr<View> view);
     View* getOpenGLView() const { return mView.get(); }
     Size getWinSize() const;  // the design size
+    // The design area the program lays its scenes out in. The engine knows no size of its
+    // own: the program hands it one at start-up; a view without a design area of its own
+    // takes it. Kept across reset(), which begins a new session of the same program.
+    void setDesignSize(Size design);
     void setKeepScreenOn(bool on) { mKeepScreenOn = on; }
     bool isKeepScreenOn() const { return mKeepScreenOn; }
 
@@ -115,6 +119,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;
     std::unique_ptr<View> mView;
+    Size mDesignSize;
     std::unique_ptr<ImageDecoder> mImageDecoder;
     std::unique_ptr<FontRasteriser> mFontRasteriser;
     std::unique_ptr<Renderer> mRenderer;

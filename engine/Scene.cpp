@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Scene::Scene() { setContentSize(Size(720, 1280)); }
+Scene::Scene() { setContentSize(Director::getInstance().getWinSize()); }
 
 std::unique_ptr<Scene> Scene::create() {
     auto scene = std::make_unique<Scene>();

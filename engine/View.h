@@ -24,6 +24,7 @@ public:
         mPolicy = policy;
     }
     Size getDesignResolutionSize() const { return mDesign; }
+    bool hasDesignResolution() const { return mDesign.width > 0 && mDesign.height > 0; }
     ResolutionPolicy getResolutionPolicy() const { return mPolicy; }
 
     // Window pixels (origin top left, y down) to design units (origin bottom left, y up).
@@ -39,7 +40,7 @@ public:
 private:
     std::string mName;
     Size mFrameSize;
-    Size mDesign{720, 1280};
+    Size mDesign;  // none until the program hands one (Director::setDesignSize)
     ResolutionPolicy mPolicy = ResolutionPolicy::ExactFit;
 };
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Singleton.h"
+#include "engine/Singleton.h"
 #include "platform/AdsKit.h"
 
 // Drives the ads kit: starts it at launch, caches the "home" placement and shows it whenever

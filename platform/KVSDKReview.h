@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Singleton.h"
+#include "engine/Singleton.h"
 #include "platform/RatingKit.h"
 
 // Drives the rate-this-app prompt. Nothing in the game asks for the prompt yet; the kit is

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/DesignSize.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -54,11 +55,10 @@ HeadlessHost::HeadlessHost(Options options)
     });
 
     if (mOptions.frameSize.width <= 0 || mOptions.frameSize.height <= 0) {
-        mOptions.frameSize = engine::Size(720, 1280);
+        mOptions.frameSize = kDesignSize;
     }
-    auto view = std::make_unique<engine::View>("Lumorra", mOptions.frameSize);
-    view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::ExactFit);
-    d.setOpenGLView(std::move(view));
+    d.setDesignSize(kDesignSize);
+    d.setOpenGLView(std::make_unique<engine::View>("Lumorra", mOptions.frameSize));
 
     std::string root = mOptions.assetRoot;
     if (root.empty()) {

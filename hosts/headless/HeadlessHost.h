@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DesignSize.h"
 #include "engine/Backends.h"
 #include "engine/Math.h"
 
@@ -40,7 +41,7 @@ private:
 class HeadlessHost {
 public:
     struct Options {
-        engine::Size frameSize{720, 1280};  // window pixels
+        engine::Size frameSize = kDesignSize;  // window pixels
         std::string storePath;              // empty: a fresh temporary file, deleted at the end
         std::string assetRoot;              // empty: $LUMORRA_ASSETS, else the build's assets
         bool mute = true;

@@ -10,6 +10,8 @@ class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::getInstance().reset();
+        // What the game hands the engine at start-up.
+        engine::Director::getInstance().setDesignSize(engine::Size(720, 1280));
         auto scene = engine::Scene::create();
         mScene = scene.get();
         engine::Director::getInstance().runWithScene(std::move(scene));
