@@ -29,7 +29,7 @@ bool SolitaireScene5::smartFindGoalsPos(const std::vector<KVCard*>& cards) {
 
 void SolitaireScene5::processTouchCardView(engine::Vec2 point) {
     for (KVCard* card : mVecViewShow) {
-        if (card->getBoundingBox().containsPoint(point)) {
+        if (card->hitTest(point)) {
             processTouchCardViewShow(card);
             return;
         }

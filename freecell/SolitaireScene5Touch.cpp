@@ -43,7 +43,7 @@ bool SolitaireScene5::onTouchBegan(const engine::Touch& touch) {
     KVCard* hit = nullptr;
     for (KVCard* card : mVec52Cards) {
         if (card->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN && isMovable(card) &&
-            card->getBoundingBox().containsPoint(point)) {
+            card->hitTest(point)) {
             hit = card;
             break;
         }

@@ -18,7 +18,7 @@ bool SolitaireScene::onTouchBegan(const engine::Touch& touch) {
     // mVec52Cards is sorted highest home z-order first, so the card drawn on top wins.
     auto picked = std::find_if(mVec52Cards.begin(), mVec52Cards.end(), [p](KVCard* card) {
         return card->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN && card->IsOpen() &&
-               card->getBoundingBox().containsPoint(p);
+               card->hitTest(p);
     });
     if (picked != mVec52Cards.end()) {
         const int c = columnOf(*picked);
@@ -73,13 +73,13 @@ void SolitaireScene::processTouch4CardGoals(engine::Vec2 point) {
 
 void SolitaireScene::processTouchCardView(engine::Vec2 point) {
     for (KVCard* card : mVecViewHiden) {
-        if (card->getBoundingBox().containsPoint(point)) {
+        if (card->hitTest(point)) {
             processTouchCardViewHiden(card);
             return;
         }
     }
     for (KVCard* card : mVecViewShow) {
-        if (card->getBoundingBox().containsPoint(point)) {
+        if (card->hitTest(point)) {
             processTouchCardViewShow(card);
             return;
         }

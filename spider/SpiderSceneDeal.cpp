@@ -71,7 +71,7 @@ void SpiderScene::onStartWinDeal() { onStartRandomDeal(); }
 void SpiderScene::processTouchCardView(engine::Vec2 point) {
     for (const Pile& pile : mVecViewHiden) {
         for (KVCard* card : pile) {
-            if (card->getBoundingBox().containsPoint(point)) {
+            if (card->hitTest(point)) {
                 processTouchCardViewShow();
                 return;
             }

@@ -9,7 +9,7 @@ bool SpiderScene::onTouchBegan(const engine::Touch& touch) {
     const engine::Vec2 at = touch.getLocation();
     KVCard* picked = nullptr;
     for (KVCard* card : mVec52Cards) {
-        if (isMovable(card) && card->getBoundingBox().containsPoint(at)) {
+        if (isMovable(card) && card->hitTest(at)) {
             picked = card;
             break;
         }

@@ -139,6 +139,17 @@ engine::Rect KVCard::getBoundingBox() const {
 
 engine::Vec2 KVCard::getKVWorldPos() const { return convertToWorldSpace(engine::Vec2(0, 0)); }
 
+engine::Rect KVCard::getHomeBoundingBox() const {
+    engine::Rect box = getBoundingBox();
+    const engine::Node* parent = getParent();
+    if (!parent) return box;
+    // The same box moved by the way still to go, seen in world coordinates.
+    const engine::Vec2 toGo =
+        parent->convertToWorldSpace(mHomePos) - parent->convertToWorldSpace(getPosition());
+    box.origin = box.origin + toGo;
+    return box;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Animations
 

@@ -44,6 +44,13 @@ public:
     engine::Size getKVContentSize() const;
     engine::Rect getBoundingBox() const override;
     engine::Vec2 getKVWorldPos() const;
+    // The card's box where it rests: at its home position, in world coordinates. For a card
+    // at rest it is getBoundingBox(); for a card on its way it is the box at its destination.
+    engine::Rect getHomeBoundingBox() const;
+    // Whether a touch at `point` (world coordinates) is on the card. Touches act on cards
+    // where they rest: a card still flying to a new place answers there and not where it
+    // is drawn, so a quick second tap means what the player sees the table become.
+    bool hitTest(engine::Vec2 point) const { return getHomeBoundingBox().containsPoint(point); }
 
     // Animations (each stops the card's running actions first, except the flips).
     void runEffectFlipCard();

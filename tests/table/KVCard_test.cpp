@@ -268,4 +268,22 @@ TEST_F(CardTest, BoundingBoxIsInWorldCoordinatesThroughAScaledTable) {
     EXPECT_FALSE(box.containsPoint({160 + w / 2 + 0.5f, 130}));
 }
 
+TEST_F(CardTest, ACardInFlightIsHitWhereItWillRest) {
+    auto table = engine::Node::create();
+    engine::Node* root = mScene->addChild(std::move(table));
+    root->setPosition(100, 50);
+    root->setScale(1.0f, 0.5f);  // squashed, as on a tall screen
+    KVCard* card = addCard(root, 1);
+    const Vec2 from(30, 40), to(300, 600);
+    card->setKVDefautlPos(to);
+    card->runEffectMoveCardsWithCallBackZorder(from, to, 10);
+    host->advance(0.05);
+    const Vec2 drawn = card->getKVWorldPos(), rest = root->convertToWorldSpace(to);
+    EXPECT_FALSE(card->hitTest(drawn));
+    EXPECT_TRUE(card->hitTest(rest));
+    host->advance(0.3);
+    EXPECT_EQ(card->getHomeBoundingBox(), card->getBoundingBox());
+    EXPECT_TRUE(card->hitTest(card->getKVWorldPos()));
+}
+
 }  // namespace
