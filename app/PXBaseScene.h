@@ -13,6 +13,9 @@
 // looping decorations (fireworks, stars, suit bursts) that the menu and the tables use.
 class PXBaseScene : public engine::Scene {
 public:
+    // The buttons along a game screen's bottom edge.
+    enum class FrameButton { Back, RandomDeal, WinningDeal, Hint, Undo };
+
     static constexpr float kMenuButtonFontSize = 56.0f;
     // The table's five buttons stand 100 to 195 units apart; at 40 even a condensed face
     // makes "Random Deal" and "Winning Deal" cover each other, so the table style is smaller.
@@ -25,6 +28,10 @@ public:
     // Tells the player something in a toast (the host's own news, such as a game that could
     // not be saved). The game screens show it where their own messages appear.
     virtual void showMessage(const std::string& text);
+
+    // Presses the scene's `button` as a tap on it would (its sound, its rules; nothing while
+    // it is inactive). False when the scene has no such button, as on the menu.
+    virtual bool pressButton(FrameButton) { return false; }
 
     // A labelled nine-slice button that calls `callback` when tapped; `big` is the menu style
     // (margin 15), otherwise the table style (margin 10). The caller adds it to a parent and

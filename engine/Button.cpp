@@ -106,4 +106,10 @@ void Button::layoutPictures() {
     mHighlighted = false;
 }
 
+void Button::press() {
+    if (!mCallback) return;
+    mCallback(this, TouchEventType::BEGAN);
+    mCallback(this, TouchEventType::ENDED);
+}
+
 }  // namespace engine

@@ -31,6 +31,9 @@ public:
     void setContentSize(Size size) override;
     void addTouchEventListener(TouchCallback callback) { mCallback = std::move(callback); }
     bool isHighlighted() const { return mHighlighted; }
+    // What a touch that begins and lifts inside the button reports: BEGAN, then ENDED.
+    // Keys that stand for a button use it, so they do exactly what a tap does.
+    void press();
 
 private:
     void layoutPictures();

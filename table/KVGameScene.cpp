@@ -92,12 +92,16 @@ void KVGameScene::initMenu() {
         uint8_t opacity;
         std::function<void()> action;
         engine::Button** slot;
+        FrameButton role;
     };
     Entry entries[] = {
-        {"Undo", {650, 50}, 150, [this] { onUndo(); }, &mButtonUndo},
-        {"Hint", {550, 50}, 150, [this] { callbackButtonHint(); }, &mButtonHint},
-        {"Random Deal", {210, 50}, 255, [this] { onStartRandomDeal(); }, nullptr},
-        {"Winning Deal", {405, 50}, 255, [this] { onStartWinDeal(); }, nullptr},
+        {"Undo", {650, 50}, 150, [this] { onUndo(); }, &mButtonUndo, FrameButton::Undo},
+        {"Hint", {550, 50}, 150, [this] { callbackButtonHint(); }, &mButtonHint,
+         FrameButton::Hint},
+        {"Random Deal", {210, 50}, 255, [this] { onStartRandomDeal(); }, nullptr,
+         FrameButton::RandomDeal},
+        {"Winning Deal", {405, 50}, 255, [this] { onStartWinDeal(); }, nullptr,
+         FrameButton::WinningDeal},
         {"Back",
          {60, 50},
          255,
@@ -105,7 +109,8 @@ void KVGameScene::initMenu() {
              doSaveData();
              switchToMainMenu();
          },
-         nullptr},
+         nullptr,
+         FrameButton::Back},
     };
     for (Entry& entry : entries) {
         auto button = createMenuWithCallback(entry.text, std::move(entry.action), false);
@@ -114,7 +119,15 @@ void KVGameScene::initMenu() {
         raw->setPosition(entry.pos);
         raw->setOpacity(entry.opacity);
         if (entry.slot) *entry.slot = raw;
+        mFrameButtons[size_t(entry.role)] = raw;
     }
+}
+
+bool KVGameScene::pressButton(FrameButton button) {
+    engine::Button* target = mFrameButtons[size_t(button)];
+    if (!target) return false;
+    target->press();
+    return true;
 }
 
 void KVGameScene::sortCardsByZorder() {

@@ -45,6 +45,7 @@ public:
     void restoreCounters(int seconds, int score, int moves);
     void showToast(const std::string& text);
     void showMessage(const std::string& text) override { showToast(text); }
+    bool pressButton(FrameButton button) override;
     int getScore() const { return mScore; }
     int getMoves() const { return mMoves; }
     int getSeconds() const { return mSeconds; }
@@ -162,4 +163,6 @@ protected:
     int mSeconds = 0;
     int mMoves = 0;
     std::vector<std::string> mToastsShown;
+    // The five buttons by FrameButton, for the keys that stand for them.
+    engine::Button* mFrameButtons[5] = {};
 };

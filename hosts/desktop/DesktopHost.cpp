@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "app/PXBaseScene.h"
+#include "app/Sound.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -16,6 +17,7 @@
 #include "engine/backends/sdl/SdlAudioPlayer.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlWindow.h"
+#include "hosts/desktop/Keys.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/StartupClock.h"
 
@@ -43,6 +45,7 @@ public:
 
 private:
     void handle(const SDL_Event& event);
+    void onKey(KeyAction action);
     void goToBackground();
     void returnToForeground();
     engine::Vec2 toDesign(int x, int y) const;
@@ -61,6 +64,9 @@ private:
     bool mSaveFailed = false;  // the latest save on the way to the background failed
     double mLastTick = 0;
 };
+
+// The sound switch the M key flips, kept with the games.
+constexpr const char* kKeySoundOff = "kKeyDesktopSoundOff";
 
 // What a toast tells the player when the game in progress could not be kept.
 constexpr const char* kSaveFailedMessage = "Could not save the game";
@@ -99,6 +105,32 @@ void WindowSession::returnToForeground() {
     // Time spent away is not game time.
     mLastTick = nowSeconds();
     mRedraw = true;
+}
+
+void WindowSession::onKey(KeyAction action) {
+    auto& director = engine::Director::getInstance();
+    mInputSeen = true;
+    switch (action) {
+        case KeyAction::Quit:
+            goToBackground();
+            mQuit = true;
+            break;
+        case KeyAction::ToggleFullscreen:
+            mWindow.setFullscreen(!mWindow.isFullscreen());
+            mRedraw = true;
+            break;
+        case KeyAction::ToggleSound: {
+            Sound& sound = Sound::getInstance();
+            sound.setSoundOff(!sound.getSoundOff());
+            director.getSettings().setBoolForKey(kKeySoundOff, sound.getSoundOff());
+            director.getSettings().flush();
+            break;
+        }
+        default:
+            // One touch at a time: a button's key waits until the finger is up.
+            if (!mFingerDown) pressSceneButton(action);
+            break;
+    }
 }
 
 void WindowSession::handle(const SDL_Event& event) {
@@ -157,6 +189,12 @@ void WindowSession::handle(const SDL_Event& event) {
                 mFingerDown = false;
                 director.touchEnded(toDesign(event.button.x, event.button.y));
                 mInputSeen = true;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat || mInBackground) break;
+            if (auto action = keyAction(event.key.keysym.sym, event.key.keysym.mod)) {
+                onKey(*action);
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
@@ -245,7 +283,11 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
         return 1;
     }
     startup::mark("video ready");
-    if (!options.mute) director.setAudio(std::make_unique<engine::SdlAudioPlayer>());
+    // The device opens at the first sound, so a muted game (--mute, or M last time) opens
+    // none unless the player turns the sound on.
+    director.setAudio(std::make_unique<engine::SdlAudioPlayer>());
+    Sound::getInstance().setSoundOff(options.mute ||
+                                     director.getSettings().getBoolForKey(kKeySoundOff));
     if (options.size) {
         director.setOpenGLView(std::make_unique<engine::View>("Lumorra", *options.size));
     }

@@ -46,7 +46,16 @@ std::string Options::usage() {
            "  --script FILE|-   run the commands of FILE (or standard input) on a simulated "
            "clock\n"
            "  --help            this text\n"
-           "  --version         the program's version\n";
+           "  --version         the program's version\n"
+           "Keys in the window:\n"
+           "  Ctrl+Z            Undo\n"
+           "  H                 Hint\n"
+           "  N                 Random Deal\n"
+           "  W                 Winning Deal\n"
+           "  Escape, Backspace Back to the menu (on the menu: nothing)\n"
+           "  Ctrl+Q, Ctrl+W    quit (the game is saved, as closing the window does)\n"
+           "  M                 sound on / off (remembered)\n"
+           "  F11               fullscreen on / off\n";
 }
 
 std::optional<Options> Options::parse(const std::vector<std::string>& args, std::string& error) {

@@ -31,6 +31,13 @@ public:
     Size pointSize() const;
     Size pixelSize() const;
     bool isMinimized() const { return SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED; }
+    // Fullscreen at the desktop's own resolution, or back to the window it was.
+    bool isFullscreen() const {
+        return SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    void setFullscreen(bool on) {
+        SDL_SetWindowFullscreen(mWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
     void present() { SDL_RenderPresent(mRenderer); }
 
 private:

@@ -1,0 +1,40 @@
+#include "hosts/desktop/Keys.h"
+
+#include "app/PXBaseScene.h"
+#include "engine/Director.h"
+
+std::optional<KeyAction> keyAction(SDL_Keycode key, uint16_t modifiers) {
+    if (key == SDLK_F11) return KeyAction::ToggleFullscreen;
+    if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE) return KeyAction::Back;
+    if (modifiers & (KMOD_ALT | KMOD_GUI)) return std::nullopt;
+    if (modifiers & KMOD_CTRL) {
+        switch (key) {
+            case SDLK_z: return KeyAction::Undo;
+            case SDLK_q:
+            case SDLK_w: return KeyAction::Quit;
+            default: return std::nullopt;
+        }
+    }
+    switch (key) {
+        case SDLK_h: return KeyAction::Hint;
+        case SDLK_n: return KeyAction::RandomDeal;
+        case SDLK_w: return KeyAction::WinningDeal;
+        case SDLK_m: return KeyAction::ToggleSound;
+        default: return std::nullopt;
+    }
+}
+
+bool pressSceneButton(KeyAction action) {
+    using Button = PXBaseScene::FrameButton;
+    std::optional<Button> button;
+    switch (action) {
+        case KeyAction::Undo: button = Button::Undo; break;
+        case KeyAction::Hint: button = Button::Hint; break;
+        case KeyAction::RandomDeal: button = Button::RandomDeal; break;
+        case KeyAction::WinningDeal: button = Button::WinningDeal; break;
+        case KeyAction::Back: button = Button::Back; break;
+        default: return false;
+    }
+    auto* scene = dynamic_cast<PXBaseScene*>(engine::Director::getInstance().getRunningScene());
+    return scene && scene->pressButton(*button);
+}
