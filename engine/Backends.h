@@ -43,8 +43,18 @@ public:
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    // Draws one frame of the list, design area mapped onto the frame in pixels.
+    // Draws one whole frame of the list, design area mapped onto the frame in pixels.
     virtual void render(const DrawList& list, Size designSize) = 0;
+    // Draws the frame again only inside `damage` (design units): everything outside it is
+    // unchanged since the previous frame, which the renderer still shows. A renderer that
+    // cannot keep its previous picture (or lost it) draws the whole frame.
+    virtual void renderDamaged(const DrawList& list, Size designSize,
+                               const std::vector<Rect>& damage) {
+        (void)damage;
+        render(list, designSize);
+    }
+    // Shows what the last render drew (a window's present); nothing for offscreen targets.
+    virtual void present() {}
 };
 
 }  // namespace engine

@@ -51,6 +51,7 @@ struct Director::Impl {
     std::optional<unsigned> timeSeed;
     bool selfAnimatingOnScreen = false;
     DrawList frameList;
+    FrameDamage damage;
 };
 
 Director& Director::getInstance() {
@@ -138,6 +139,7 @@ void Director::setOpenGLView(std::unique_ptr<View> view) {
     if (mView && !mView->hasDesignResolution() && mDesignSize.width > 0 && mDesignSize.height > 0)
         mView->setDesignResolutionSize(mDesignSize.width, mDesignSize.height,
                                        ResolutionPolicy::ExactFit);
+    mImpl->damage.invalidate();
     markPictureChanged();
 }
 
@@ -202,9 +204,22 @@ void Director::buildDrawList(DrawList& out) {
 void Director::drawFrame() {
     if (!mAnimating) return;
     buildDrawList(mImpl->frameList);
-    if (mRenderer) mRenderer->render(mImpl->frameList, getWinSize());
+    const Size design = getWinSize();
+    FrameDamage& damage = mImpl->damage;
+    damage.update(mImpl->frameList, design);
+    if (mRenderer) {
+        if (damage.isFull()) {
+            mRenderer->render(mImpl->frameList, design);
+        } else if (!damage.rects().empty()) {
+            mRenderer->renderDamaged(mImpl->frameList, design, damage.rects());
+        }
+    }
     gPictureChanged = false;
 }
+
+void Director::invalidateFrame() { mImpl->damage.invalidate(); }
+
+const FrameDamage& Director::getFrameDamage() const { return mImpl->damage; }
 
 // --- input --------------------------------------------------------------------------------
 
@@ -255,7 +270,10 @@ void Director::setFontRasteriser(std::unique_ptr<FontRasteriser> rasteriser) {
     mFontRasteriser = std::move(rasteriser);
 }
 
-void Director::setRenderer(std::unique_ptr<Renderer> renderer) { mRenderer = std::move(renderer); }
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    mRenderer = std::move(renderer);
+    mImpl->damage.invalidate();  // a new renderer holds no picture yet
+}
 
 unsigned Director::getLaunchSeed() const {
     if (mLaunchSeed) return *mLaunchSeed;
@@ -281,6 +299,7 @@ void Director::reset() {
     mImpl->timeSeed.reset();
     mImpl->selfAnimatingOnScreen = false;
     mImpl->frameList.clear();
+    mImpl->damage = FrameDamage();
     mView.reset();
     mImageDecoder.reset();
     mFontRasteriser.reset();

@@ -8,6 +8,7 @@
 
 #include "engine/Backends.h"
 #include "engine/DrawList.h"
+#include "engine/FrameDamage.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -73,8 +74,14 @@ public:
     // --- drawing ----------------------------------------------------------------------
     // Builds the draw list of the running scene (visible nodes in drawing order).
     void buildDrawList(DrawList& out);
-    // buildDrawList + renderer->render (no-op without a renderer).
+    // buildDrawList, then the renderer draws what changed since the previous frame: the
+    // whole frame the first time, after invalidateFrame() and when most of it changed,
+    // only the damaged rectangles otherwise, nothing when nothing changed.
     void drawFrame();
+    // The next drawFrame() draws the whole frame (the window's picture was lost or resized).
+    void invalidateFrame();
+    // What the last drawFrame() found changed.
+    const FrameDamage& getFrameDamage() const;
 
     // --- input, in design units -------------------------------------------------------
     void touchBegan(Vec2 location);

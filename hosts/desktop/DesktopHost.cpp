@@ -17,6 +17,7 @@
 #include "engine/backends/sdl/SdlAudioPlayer.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlWindow.h"
+#include "engine/backends/sdl/SdlWindowSurfaceRenderer.h"
 #include "hosts/desktop/Keys.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/StartupClock.h"
@@ -34,8 +35,8 @@ double nowSeconds() {
 class WindowSession {
 public:
     WindowSession(engine::Application& app, engine::SdlWindow& window,
-                  engine::SdlRenderer& renderer)
-        : mApp(app), mWindow(window), mRenderer(renderer) {
+                  engine::Renderer& renderer, engine::SdlRenderer* sdlRenderer)
+        : mApp(app), mWindow(window), mRenderer(renderer), mSdlRenderer(sdlRenderer) {
         // Measurement aid: LUMORRA_ALWAYS_DRAW=1 turns idle sleeping off.
         const char* always = std::getenv("LUMORRA_ALWAYS_DRAW");
         mAlwaysDraw = always && *always && *always != '0';
@@ -53,7 +54,8 @@ private:
 
     engine::Application& mApp;
     engine::SdlWindow& mWindow;
-    engine::SdlRenderer& mRenderer;
+    engine::Renderer& mRenderer;
+    engine::SdlRenderer* mSdlRenderer;  // null when drawing in software into the window
     bool mAlwaysDraw = false;
     bool mInBackground = false;
     bool mQuit = false;
@@ -199,7 +201,7 @@ void WindowSession::handle(const SDL_Event& event) {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            mRenderer.dropTextures();
+            if (mSdlRenderer) mSdlRenderer->dropTextures();
             mRedraw = true;
             break;
         default:
@@ -215,9 +217,11 @@ void WindowSession::frame(double now) {
     director.tick(wasIdle ? elapsed : std::min(elapsed, kMaxFrameStep));
     if (mRedraw || mInputSeen || mAlwaysDraw || director.pictureMayChange()) {
         if (!mFirstFrameShown) startup::mark("first frame stepped");
+        // The window's picture is lost or was never drawn: draw it whole.
+        if (mRedraw) director.invalidateFrame();
         director.drawFrame();
         if (!mFirstFrameShown) startup::mark("first frame drawn");
-        mWindow.present();
+        mRenderer.present();
         if (!mFirstFrameShown) {
             mFirstFrameShown = true;
             startup::reportFirstFrame();
@@ -316,11 +320,22 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
     } else {
         SDL_EnableScreenSaver();
     }
-    auto renderer = std::make_unique<engine::SdlRenderer>(window->renderer());
-    engine::SdlRenderer* rendererView = renderer.get();
-    director.setRenderer(std::move(renderer));
+    // Without a GPU, frames are drawn in software straight into the window, and only what
+    // changed is drawn and shown; SDL_RENDER_DRIVER still picks an SDL renderer.
+    SDL_RendererInfo info{};
+    const bool software = !std::getenv("SDL_RENDER_DRIVER") &&
+                          SDL_GetRendererInfo(window->renderer(), &info) == 0 &&
+                          (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    engine::SdlRenderer* sdlRenderer = nullptr;
+    if (software) {
+        director.setRenderer(std::make_unique<engine::SdlWindowSurfaceRenderer>(window->window()));
+    } else {
+        auto renderer = std::make_unique<engine::SdlRenderer>(window->renderer());
+        sdlRenderer = renderer.get();
+        director.setRenderer(std::move(renderer));
+    }
     {
-        WindowSession session(app, *window, *rendererView);
+        WindowSession session(app, *window, *director.getRenderer(), sdlRenderer);
         session.loop();
     }
     // A game that could not be kept must not end as a success.

@@ -182,8 +182,15 @@ void SdlRenderer::flushBatch(SDL_Texture* texture, bool additive) {
     mIndices.clear();
 }
 
+void SdlRenderer::present() {
+    if (!mDrawn) return;
+    mDrawn = false;
+    SDL_RenderPresent(mRenderer);
+}
+
 void SdlRenderer::render(const DrawList& list, Size designSize) {
     ++mFrame;
+    mDrawn = true;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
     SDL_RenderSetClipRect(mRenderer, nullptr);

@@ -30,6 +30,8 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void render(const DrawList& list, Size designSize) override;
+    // Shows the frame drawn since the last present, if any (a window's renderer).
+    void present() override;
 
     void setClearColor(Color4B color) { mClear = color; }
     SDL_Renderer* getSdlRenderer() const { return mRenderer; }
@@ -69,6 +71,7 @@ private:
     Color4B mClear{0, 0, 0, 255};
     std::unordered_map<uint64_t, Uploaded> mTextures;
     uint64_t mFrame = 0;
+    bool mDrawn = false;
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;
 };

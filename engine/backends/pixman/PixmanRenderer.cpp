@@ -1,0 +1,446 @@
+#include "engine/backends/pixman/PixmanRenderer.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FrameDamage.h"
+#include "engine/Log.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+namespace {
+
+// A picture not drawn for this many frames is released; the engine keeps its pixels, so
+// one that shows again is simply converted again.
+constexpr uint64_t kEvictAfterFrames = 300;
+// Tinted or scaled copies used in one frame only (a card being turned, a tint being faded)
+// go after this many frames.
+constexpr uint64_t kEvictOneOffAfterFrames = 2;
+// Extra pixels around every damaged rectangle and quad box: edges snapped to whole pixels
+// and filtering reach past the exact outline.
+constexpr int kMargin = 2;
+
+uint32_t packTint(Color4B c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
+constexpr uint32_t kWhite = 0xffffff;
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool upright(const DrawQuad& quad) {
+    constexpr float kEps = 1e-3f;
+    const Vec2* c = quad.corners;
+    return std::fabs(c[0].y - c[1].y) <= kEps && std::fabs(c[2].y - c[3].y) <= kEps &&
+           std::fabs(c[0].x - c[3].x) <= kEps && std::fabs(c[1].x - c[2].x) <= kEps;
+}
+
+// The whole texels a quad's source rectangle touches.
+struct Texels {
+    int u0, v0, w, h;
+};
+Texels texelsOf(const DrawQuad& quad, const Texture& texture, bool round) {
+    const Rect& uv = quad.uv;
+    int u0, u1, v0, v1;
+    if (round) {
+        u0 = int(std::lround(uv.getMinX()));
+        u1 = int(std::lround(uv.getMaxX()));
+        v0 = int(std::lround(uv.getMinY()));
+        v1 = int(std::lround(uv.getMaxY()));
+    } else {
+        u0 = int(std::floor(uv.getMinX()));
+        u1 = int(std::ceil(uv.getMaxX()));
+        v0 = int(std::floor(uv.getMinY()));
+        v1 = int(std::ceil(uv.getMaxY()));
+    }
+    u0 = std::clamp(u0, 0, texture.getPixelsWide());
+    u1 = std::clamp(u1, 0, texture.getPixelsWide());
+    v0 = std::clamp(v0, 0, texture.getPixelsHigh());
+    v1 = std::clamp(v1, 0, texture.getPixelsHigh());
+    return {u0, v0, u1 - u0, v1 - v0};
+}
+
+// A view of part of a picture, sharing its pixels.
+pixman_image_t* viewOf(pixman_image_t* image, const Texels& t) {
+    uint32_t* data = pixman_image_get_data(image);
+    const int stride = pixman_image_get_stride(image);
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, t.w, t.h,
+                                    data + size_t(t.v0) * size_t(stride / 4) + size_t(t.u0),
+                                    stride);
+}
+
+}  // namespace
+
+PixmanRenderer::PixmanRenderer() = default;
+
+PixmanRenderer::~PixmanRenderer() {
+    dropTextures();
+    for (auto& [alpha, mask] : mMasks) pixman_image_unref(mask);
+    if (mTarget) pixman_image_unref(mTarget);
+}
+
+void PixmanRenderer::dropTextures() {
+    for (auto& [id, entry] : mTextures) pixman_image_unref(entry.image);
+    mTextures.clear();
+    for (auto& [key, entry] : mScaled) pixman_image_unref(entry.image);
+    mScaled.clear();
+}
+
+void PixmanRenderer::setTarget(uint32_t* pixels, int width, int height, int strideBytes,
+                               bool alpha) {
+    const pixman_format_code_t format = alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8;
+    if (mTarget && pixels == mPixels && width == mWidth && height == mHeight &&
+        strideBytes == mStride && pixman_image_get_format(mTarget) == format) {
+        return;
+    }
+    if (mTarget) pixman_image_unref(mTarget);
+    mTarget = nullptr;
+    mPixels = pixels;
+    mWidth = width;
+    mHeight = height;
+    mStride = strideBytes;
+    mNewTarget = true;
+    if (pixels && width > 0 && height > 0) {
+        mTarget = pixman_image_create_bits(format, width, height, pixels, strideBytes);
+    }
+}
+
+void PixmanRenderer::allocateTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0);
+    setTarget(pixels.data(), width, height, width * 4, true);
+    mOwnPixels.swap(pixels);
+}
+
+void PixmanRenderer::setViewport(PixelRect viewport) {
+    if (mViewportSet && viewport == mViewport) return;
+    mViewport = viewport;
+    mViewportSet = true;
+    mNewTarget = true;
+}
+
+size_t PixmanRenderer::changedPixels() const {
+    size_t n = 0;
+    for (const PixelRect& r : mChanged) n += size_t(r.w) * size_t(r.h);
+    return n;
+}
+
+const PixmanRenderer::Picture* PixmanRenderer::picture(const Texture& texture) {
+    auto found = mTextures.find(texture.getId());
+    if (found != mTextures.end()) {
+        found->second.lastFrame = mFrame;
+        return &found->second;
+    }
+    const Image& image = texture.getImage();
+    if (image.empty()) return nullptr;
+    pixman_image_t* converted =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width, image.height, nullptr, 0);
+    if (!converted) {
+        logOnce("PixmanRenderer: no memory for " + texture.getSource());
+        return nullptr;
+    }
+    uint32_t* out = pixman_image_get_data(converted);
+    const size_t rowWords = size_t(pixman_image_get_stride(converted) / 4);
+    bool opaque = true;
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* p = image.rgba.data() + size_t(y) * size_t(image.width) * 4;
+        uint32_t* row = out + size_t(y) * rowWords;
+        for (int x = 0; x < image.width; ++x, p += 4) {
+            const uint32_t a = p[3];
+            opaque = opaque && a == 255;
+            // Premultiplied, rounded to nearest.
+            const uint32_t r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255,
+                           b = (p[2] * a + 127) / 255;
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    return &(mTextures[texture.getId()] = Picture{converted, mFrame, opaque});
+}
+
+pixman_image_t* PixmanRenderer::copyOf(const CopyKey& key, pixman_image_t* source, bool* fresh) {
+    auto found = mScaled.find(key);
+    if (found != mScaled.end()) {
+        if (found->second.lastFrame != mFrame) found->second.reused = true;
+        found->second.lastFrame = mFrame;
+        if (fresh) *fresh = false;
+        return found->second.image;
+    }
+    const int sw = std::get<3>(key), sh = std::get<4>(key);
+    const uint32_t tint = std::get<5>(key);
+    const int w = std::get<6>(key), h = std::get<7>(key);
+    pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+    if (!copy) return nullptr;
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale, pixman_double_to_fixed(double(sw) / double(w)),
+                                pixman_double_to_fixed(double(sh) / double(h)));
+    pixman_image_set_transform(source, &scale);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    // The copy keeps hard edges, as a plain copy of the picture would have.
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, copy, 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_set_transform(source, nullptr);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
+    if (tint != kWhite) {
+        const uint32_t tr = tint >> 16, tg = (tint >> 8) & 0xff, tb = tint & 0xff;
+        uint32_t* data = pixman_image_get_data(copy);
+        const size_t rowWords = size_t(pixman_image_get_stride(copy) / 4);
+        for (int y = 0; y < h; ++y) {
+            uint32_t* row = data + size_t(y) * rowWords;
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = row[x];
+                const uint32_t r = (((p >> 16) & 0xff) * tr + 127) / 255;
+                const uint32_t g = (((p >> 8) & 0xff) * tg + 127) / 255;
+                const uint32_t b = ((p & 0xff) * tb + 127) / 255;
+                row[x] = (p & 0xff000000u) | r << 16 | g << 8 | b;
+            }
+        }
+    }
+    mScaled[key] = Picture{copy, mFrame, false};
+    if (fresh) *fresh = true;
+    return copy;
+}
+
+pixman_image_t* PixmanRenderer::alphaMask(uint8_t alpha) {
+    if (alpha == 255) return nullptr;
+    auto found = mMasks.find(alpha);
+    if (found != mMasks.end()) return found->second;
+    const pixman_color_t color{0, 0, 0, uint16_t(alpha * 257)};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&color);
+    mMasks[alpha] = mask;
+    return mask;
+}
+
+PixelRect PixmanRenderer::pixelBox(const Rect& design) const {
+    const float x0 = float(mViewport.x) + design.getMinX() * mScaleX;
+    const float x1 = float(mViewport.x) + design.getMaxX() * mScaleX;
+    const float y0 = float(mViewport.y) + (mTop - design.getMaxY()) * mScaleY;
+    const float y1 = float(mViewport.y) + (mTop - design.getMinY()) * mScaleY;
+    const int left = int(std::floor(x0)) - kMargin, right = int(std::ceil(x1)) + kMargin;
+    const int top = int(std::floor(y0)) - kMargin, bottom = int(std::ceil(y1)) + kMargin;
+    return {left, top, right - left, bottom - top};
+}
+
+void PixmanRenderer::clear(const PixelRect& area) {
+    if (area.empty()) return;
+    const uint32_t value = uint32_t(mClear.a) << 24 | uint32_t(mClear.r) << 16 |
+                           uint32_t(mClear.g) << 8 | mClear.b;
+    pixman_fill(mPixels, mStride / 4, 32, area.x, area.y, area.w, area.h, value);
+}
+
+bool PixmanRenderer::coversOpaquely(const DrawQuad& quad, const PixelRect& area) const {
+    if (quad.additive || quad.color.a != 255 || !quad.texture || !upright(quad)) return false;
+    auto found = mTextures.find(quad.texture->getId());
+    if (found == mTextures.end() || !found->second.opaque) return false;
+    const Vec2* c = quad.corners;
+    const float left = std::round(float(mViewport.x) + c[0].x * mScaleX);
+    const float right = std::round(float(mViewport.x) + c[1].x * mScaleX);
+    const float bottom = std::round(float(mViewport.y) + (mTop - c[0].y) * mScaleY);
+    const float upper = std::round(float(mViewport.y) + (mTop - c[3].y) * mScaleY);
+    if (right <= left || bottom <= upper) return false;
+    return contains(PixelRect{int(left), int(upper), int(right - left), int(bottom - upper)}, area);
+}
+
+void PixmanRenderer::drawQuad(const DrawQuad& quad, const PixelRect& clip) {
+    const Picture* pic = picture(*quad.texture);
+    if (!pic) return;
+    const uint64_t id = quad.texture->getId();
+    const uint32_t tint = packTint(quad.color);
+    pixman_image_t* mask = alphaMask(quad.color.a);
+    const Vec2* c = quad.corners;
+
+    if (upright(quad)) {
+        // Edges are snapped to whole pixels one by one, so pieces sharing an edge (nine-slice
+        // panels) meet exactly, without gaps or overlaps.
+        const float left = std::round(float(mViewport.x) + c[0].x * mScaleX);
+        const float right = std::round(float(mViewport.x) + c[1].x * mScaleX);
+        const float bottom = std::round(float(mViewport.y) + (mTop - c[0].y) * mScaleY);
+        const float upper = std::round(float(mViewport.y) + (mTop - c[3].y) * mScaleY);
+        if (left == right || bottom == upper) return;  // covers no pixel
+        const Texels t = texelsOf(quad, *quad.texture, true);
+        if (t.w > 0 && t.h > 0 && right > left && bottom > upper) {
+            const int x = int(left), y = int(upper);
+            const int w = int(right - left), h = int(bottom - upper);
+            const PixelRect box = intersect(PixelRect{x, y, w, h}, clip);
+            if (box.empty()) return;
+            pixman_image_t* view = viewOf(pic->image, t);
+            pixman_image_t* source = view;
+            if (w != t.w || h != t.h || tint != kWhite) {
+                source = copyOf(CopyKey{id, t.u0, t.v0, t.w, t.h, tint, w, h}, view, nullptr);
+            }
+            if (source) {
+                pixman_op_t op = PIXMAN_OP_OVER;
+                if (quad.additive) {
+                    op = PIXMAN_OP_ADD;
+                } else if (pic->opaque && !mask) {
+                    op = PIXMAN_OP_SRC;
+                }
+                pixman_image_composite32(op, source, mask, mTarget, box.x - x, box.y - y, 0, 0,
+                                         box.x, box.y, box.w, box.h);
+            }
+            pixman_image_unref(view);
+            return;
+        }
+    }
+
+    // Any other quad: its full affine transform, sampled bilinearly. Corners run bottom
+    // left, bottom right, top right, top left of the source rectangle.
+    const Texels t = texelsOf(quad, *quad.texture, false);
+    if (t.w <= 0 || t.h <= 0 || quad.uv.size.width <= 0 || quad.uv.size.height <= 0) return;
+    double px[4], py[4];
+    for (int i = 0; i < 4; ++i) {
+        px[i] = double(mViewport.x) + double(c[i].x) * double(mScaleX);
+        py[i] = double(mViewport.y) + (double(mTop) - double(c[i].y)) * double(mScaleY);
+    }
+    // Texel (s, t) of the view lands at p3 + (s - s0) e + (t - t0) f.
+    const double s0 = double(quad.uv.getMinX()) - t.u0, t0 = double(quad.uv.getMinY()) - t.v0;
+    const double ex = (px[2] - px[3]) / double(quad.uv.size.width);
+    const double ey = (py[2] - py[3]) / double(quad.uv.size.width);
+    const double fx = (px[0] - px[3]) / double(quad.uv.size.height);
+    const double fy = (py[0] - py[3]) / double(quad.uv.size.height);
+    pixman_f_transform forward{};
+    forward.m[0][0] = ex;
+    forward.m[0][1] = fx;
+    forward.m[0][2] = px[3] - ex * s0 - fx * t0;
+    forward.m[1][0] = ey;
+    forward.m[1][1] = fy;
+    forward.m[1][2] = py[3] - ey * s0 - fy * t0;
+    forward.m[2][2] = 1;
+    pixman_f_transform inverse;
+    pixman_transform_t fixed;
+    if (std::fabs(ex * fy - ey * fx) < 1e-9 || !pixman_f_transform_invert(&inverse, &forward) ||
+        !pixman_transform_from_pixman_f_transform(&fixed, &inverse)) {
+        return;  // squashed to a line or a point: covers no pixel
+    }
+    const double reach = 0.5 * std::max(std::hypot(ex, ey), std::hypot(fx, fy)) + 1;
+    const double x0 = std::min({px[0], px[1], px[2], px[3]}) - reach;
+    const double x1 = std::max({px[0], px[1], px[2], px[3]}) + reach;
+    const double y0 = std::min({py[0], py[1], py[2], py[3]}) - reach;
+    const double y1 = std::max({py[0], py[1], py[2], py[3]}) + reach;
+    const int bx = int(std::floor(x0)), by = int(std::floor(y0));
+    const PixelRect box =
+        intersect(PixelRect{bx, by, int(std::ceil(x1)) - bx, int(std::ceil(y1)) - by}, clip);
+    if (box.empty()) return;
+
+    pixman_image_t* view = viewOf(pic->image, t);
+    pixman_image_t* source = view;
+    if (tint != kWhite) {
+        source = copyOf(CopyKey{id, t.u0, t.v0, t.w, t.h, tint, t.w, t.h}, view, nullptr);
+    }
+    if (source) {
+        pixman_image_set_transform(source, &fixed);
+        pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
+        pixman_image_composite32(quad.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, mask,
+                                 mTarget, box.x, box.y, 0, 0, box.x, box.y, box.w, box.h);
+        pixman_image_set_transform(source, nullptr);
+        pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+    pixman_image_unref(view);
+}
+
+void PixmanRenderer::drawList(const DrawList& list, Size designSize, const PixelRect& clip) {
+    (void)designSize;
+    if (clip.empty()) return;
+    // No clear where the first picture drawn there covers everything with opaque pixels
+    // (the table's background).
+    bool cleared = false;
+    for (const DrawQuad& quad : list.quads()) {
+        if (quad.color.a == 0 || !quad.texture) continue;
+        if (intersect(pixelBox(quadFootprint(quad)), clip).empty()) continue;
+        if (!picture(*quad.texture) || !coversOpaquely(quad, clip)) {
+            clear(clip);
+        }
+        cleared = true;
+        break;
+    }
+    if (!cleared) clear(clip);
+    for (const DrawQuad& quad : list.quads()) {
+        if (quad.color.a == 0 || !quad.texture) continue;
+        if (intersect(pixelBox(quadFootprint(quad)), clip).empty()) continue;
+        drawQuad(quad, clip);
+    }
+}
+
+void PixmanRenderer::render(const DrawList& list, Size designSize) {
+    mChanged.clear();
+    if (!mTarget) return;
+    ++mFrame;
+    if (!mViewportSet) mViewport = PixelRect{0, 0, mWidth, mHeight};
+    const PixelRect whole{0, 0, mWidth, mHeight};
+    const PixelRect view = intersect(mViewport, whole);
+    if (designSize.width > 0 && designSize.height > 0 && !view.empty()) {
+        mScaleX = float(mViewport.w) / designSize.width;
+        mScaleY = float(mViewport.h) / designSize.height;
+        mTop = designSize.height;
+        if (!contains(mViewport, whole)) {
+            // Around the design area: the clear colour, drawn only where the frame is not.
+            clear(PixelRect{0, 0, mWidth, view.y});
+            clear(PixelRect{0, view.y + view.h, mWidth, mHeight - view.y - view.h});
+            clear(PixelRect{0, view.y, view.x, view.h});
+            clear(PixelRect{view.x + view.w, view.y, mWidth - view.x - view.w, view.h});
+        }
+        drawList(list, designSize, view);
+    } else {
+        clear(whole);
+    }
+    mChanged.push_back(whole);
+    mNewTarget = false;
+    evictUnused();
+}
+
+void PixmanRenderer::renderDamaged(const DrawList& list, Size designSize,
+                                   const std::vector<Rect>& damage) {
+    if (mNewTarget || !mTarget || designSize.width <= 0 || designSize.height <= 0) {
+        render(list, designSize);
+        return;
+    }
+    mChanged.clear();
+    ++mFrame;
+    if (!mViewportSet) mViewport = PixelRect{0, 0, mWidth, mHeight};
+    mScaleX = float(mViewport.w) / designSize.width;
+    mScaleY = float(mViewport.h) / designSize.height;
+    mTop = designSize.height;
+    const PixelRect view = intersect(mViewport, PixelRect{0, 0, mWidth, mHeight});
+    for (const Rect& r : damage) {
+        const PixelRect area = intersect(pixelBox(r), view);
+        if (area.empty()) continue;
+        drawList(list, designSize, area);
+        mChanged.push_back(area);
+    }
+    evictUnused();
+}
+
+void PixmanRenderer::evictUnused() {
+    for (auto it = mScaled.begin(); it != mScaled.end();) {
+        const Picture& entry = it->second;
+        // A copy made this frame and never used again (a card being turned) goes quickly.
+        const bool oneOff = mFrame - entry.lastFrame > kEvictOneOffAfterFrames && !entry.reused;
+        if (oneOff || mFrame - entry.lastFrame > kEvictAfterFrames) {
+            pixman_image_unref(entry.image);
+            it = mScaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (mFrame % 60 != 0) return;
+    for (auto it = mTextures.begin(); it != mTextures.end();) {
+        if (mFrame - it->second.lastFrame > kEvictAfterFrames) {
+            pixman_image_unref(it->second.image);
+            it = mTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

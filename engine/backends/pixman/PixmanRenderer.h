@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Backends.h"
+#include "engine/DrawList.h"
+
+union pixman_image;
+
+namespace engine {
+
+// A rectangle of whole pixels, origin top left.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Draws frames in software into a 32-bit picture (0xAARRGGBB words, as X11 and SDL window
+// surfaces hold them) with pixman, which composites affine-transformed pictures with
+// bilinear filtering at memory speed. Upright quads of their picture's size are plain
+// copies (opaque ones without blending); upright quads of another size are scaled once and
+// then copied; every other quad goes through its full affine transform. A damaged frame is
+// drawn only inside its rectangles: each pixel's value depends on the quads over it alone,
+// never on the rectangle being drawn, so a damaged frame equals a full one pixel for pixel.
+class PixmanRenderer : public Renderer {
+public:
+    PixmanRenderer();
+    ~PixmanRenderer() override;
+    PixmanRenderer(const PixmanRenderer&) = delete;
+    PixmanRenderer& operator=(const PixmanRenderer&) = delete;
+
+    // The picture frames are drawn into, kept alive by the caller. With `alpha` false the
+    // top byte is ignored (a window). Another buffer or size makes the next frame whole.
+    void setTarget(uint32_t* pixels, int width, int height, int strideBytes, bool alpha);
+    // Draws into a width x height picture of its own (opaque, for screenshots and tools).
+    void allocateTarget(int width, int height);
+    const uint32_t* pixels() const { return mPixels; }
+    int width() const { return mWidth; }
+    int height() const { return mHeight; }
+    int strideBytes() const { return mStride; }
+    // Where the design area goes on the target (default: all of it); the rest is cleared.
+    void setViewport(PixelRect viewport);
+    void setClearColor(Color4B color) { mClear = color; }
+
+    void render(const DrawList& list, Size designSize) override;
+    void renderDamaged(const DrawList& list, Size designSize,
+                       const std::vector<Rect>& damage) override;
+
+    // Rectangles of the target the last render changed (the whole target after a full frame).
+    const std::vector<PixelRect>& changedRects() const { return mChanged; }
+    size_t changedPixels() const;
+    // Forgets the pictures the frames drew (they are rebuilt from the engine's pixels).
+    void dropTextures();
+    size_t getTextureCount() const { return mTextures.size(); }
+    size_t getScaledCopyCount() const { return mScaled.size(); }
+
+private:
+    struct Picture {
+        pixman_image* image = nullptr;
+        uint64_t lastFrame = 0;
+        bool opaque = false;
+        bool reused = false;  // copies: drawn in more than one frame
+    };
+    // A part of a texture, tinted and/or scaled to one drawn size.
+    using CopyKey = std::tuple<uint64_t, int, int, int, int, uint32_t, int, int>;
+
+    void drawList(const DrawList& list, Size designSize, const PixelRect& clip);
+    void drawQuad(const DrawQuad& quad, const PixelRect& clip);
+    bool coversOpaquely(const DrawQuad& quad, const PixelRect& area) const;
+    const Picture* picture(const Texture& texture);
+    pixman_image* copyOf(const CopyKey& key, pixman_image* source, bool* fresh);
+    pixman_image* alphaMask(uint8_t alpha);
+    void clear(const PixelRect& area);
+    void evictUnused();
+    PixelRect pixelBox(const Rect& design) const;
+
+    pixman_image* mTarget = nullptr;
+    std::vector<uint32_t> mOwnPixels;
+    uint32_t* mPixels = nullptr;
+    int mWidth = 0, mHeight = 0, mStride = 0;
+    bool mNewTarget = true;
+    PixelRect mViewport;
+    bool mViewportSet = false;
+    Color4B mClear{0, 0, 0, 255};
+    // Design units to target pixels for the frame being drawn.
+    float mScaleX = 1, mScaleY = 1, mTop = 0;
+
+    std::unordered_map<uint64_t, Picture> mTextures;
+    std::map<CopyKey, Picture> mScaled;
+    std::unordered_map<uint8_t, pixman_image*> mMasks;
+    std::vector<PixelRect> mChanged;
+    uint64_t mFrame = 0;
+};
+
+}  // namespace engine
