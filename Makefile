@@ -11,7 +11,7 @@ WEB_BIND ?= 127.0.0.1
 # emscripten from Debian needs these in its environment.
 WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps configure build test play sanitize bench clean web web-deps play-web web-test
+.PHONY: all deps configure build test play sanitize bench clean web web-deps play-web web-test freecell-anchor
 
 all: build
 
@@ -64,6 +64,9 @@ play-web: web
 web-test: web
 	@cd tests/web && npm ci --no-audit --no-fund --silent
 	@node tests/web/run.mjs $(abspath $(WEB_BUILD)) $(abspath $(BUILD))
+# Textbook FreeCell over the classic deals 1-32000 on every core: exactly #11982 is lost.
+freecell-anchor: build
+	@time $(BUILD)/tools/solver/lumorra-solve-anchor 1 32000 --jobs $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

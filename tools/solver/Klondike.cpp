@@ -1,0 +1,221 @@
+#include "tools/solver/Klondike.h"
+
+#include <algorithm>
+
+namespace solver {
+
+using CardRules::columnTakes;
+using CardRules::foundationTakes;
+using CardRules::indexOf;
+using CardRules::kKlondikeColumns;
+using CardRules::kNoCard;
+using CardRules::rankOfIndex;
+using CardRules::suitOfIndex;
+
+namespace {
+
+int homeTop(const KlondikePosition& s, int suit) {
+    const int rank = s.home[suit - 1];
+    return rank ? indexOf(rank, suit) : kNoCard;
+}
+
+bool goesHome(const KlondikePosition& s, int card) {
+    return foundationTakes(homeTop(s, suitOfIndex(card)), card);
+}
+
+// Nothing left out could want to lie on the card: its one-lower cards of the other colour
+// are home, and so are the two-lower cards of its colour that those could carry if they
+// were tapped back.
+bool safeHome(const KlondikePosition& s, int card) {
+    const int rank = rankOfIndex(card);
+    if (rank <= 2) return true;
+    const int suit = suitOfIndex(card);
+    for (int other = 1; other <= 4; ++other) {
+        if (other == suit) continue;
+        const int need = CardRules::alternateColour(suit, other) ? rank - 1 : rank - 2;
+        if (s.home[other - 1] < need) return false;
+    }
+    return true;
+}
+
+int leftmostColumn(const KlondikePosition& s, int card) {
+    for (int c = 0; c < 7; ++c)
+        if (columnTakes(kKlondikeColumns, s.columns[c].top(), card)) return c;
+    return -1;
+}
+
+void removeWaste(KlondikePosition& s, int slot) {
+    for (int i = slot; i + 1 < s.waste.size; ++i) s.waste.cards[i] = s.waste.cards[i + 1];
+    --s.waste.size;
+}
+
+}  // namespace
+
+int KlondikeGame::wasteTarget(const State& s, int slot) const {
+    if (slot < 0 || slot >= s.waste.size) return -1;
+    const int card = s.waste.at(slot);
+    if (goesHome(s, card)) return Move::kHome;
+    return leftmostColumn(s, card);
+}
+
+bool KlondikeGame::legal(const State& s, const Move& m) const {
+    switch (m.kind) {
+        case Move::StockTap: return !s.stock.empty();
+        case Move::WasteTap:
+            return m.from < s.waste.size && s.waste.at(m.from) == m.card &&
+                   wasteTarget(s, m.from) == (m.to == Move::kHome ? int(Move::kHome) : m.to);
+        case Move::ColumnToColumn: {
+            if (m.from >= 7 || m.to >= 7 || m.from == m.to) return false;
+            const auto& col = s.columns[m.from];
+            if (m.count < 1 || m.count > col.faceUpCount()) return false;
+            const int card = col.at(col.size - m.count);
+            return card == m.card && columnTakes(kKlondikeColumns, s.columns[m.to].top(), card);
+        }
+        case Move::ColumnToFoundation:
+            return m.from < 7 && s.columns[m.from].faceUpCount() > 0 &&
+                   s.columns[m.from].top() == m.card && goesHome(s, m.card);
+        case Move::FoundationToColumn:
+            return m.card != kNoCard && homeTop(s, suitOfIndex(m.card)) == m.card &&
+                   leftmostColumn(s, m.card) == m.to;
+    }
+    return false;
+}
+
+void KlondikeGame::apply(State& s, const Move& m) const {
+    switch (m.kind) {
+        case Move::StockTap: {
+            const int card = s.stock.at(0);
+            for (int i = 0; i + 1 < s.stock.size; ++i) s.stock.cards[i] = s.stock.cards[i + 1];
+            --s.stock.size;
+            if (s.waste.size == 3) {
+                s.stock.push(s.waste.at(0));
+                removeWaste(s, 0);
+            }
+            s.waste.push(card);
+            break;
+        }
+        case Move::WasteTap: {
+            const int card = s.waste.at(m.from);
+            removeWaste(s, m.from);
+            if (m.to == Move::kHome)
+                ++s.home[suitOfIndex(card) - 1];
+            else
+                s.columns[m.to].push(card);
+            break;
+        }
+        case Move::ColumnToColumn: {
+            auto& from = s.columns[m.from];
+            auto& to = s.columns[m.to];
+            for (int i = from.size - m.count; i < from.size; ++i) to.push(from.at(i));
+            for (int i = 0; i < m.count; ++i) from.pop();
+            from.turnTop();
+            break;
+        }
+        case Move::ColumnToFoundation:
+            ++s.home[suitOfIndex(s.columns[m.from].pop()) - 1];
+            s.columns[m.from].turnTop();
+            break;
+        case Move::FoundationToColumn:
+            --s.home[suitOfIndex(m.card) - 1];
+            s.columns[m.to].push(m.card);
+            break;
+    }
+}
+
+void KlondikeGame::settle(State& s, std::vector<Move>& made) const {
+    const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+    for (bool again = true; again;) {
+        again = false;
+        for (int c = 0; c < 7; ++c) {
+            const int card = s.columns[c].top();
+            if (card != kNoCard && s.columns[c].faceUpCount() > 0 && goesHome(s, card) &&
+                safeHome(s, card)) {
+                Move m{Move::ColumnToFoundation, u8(c), 0, 1, u8(card)};
+                apply(s, m);
+                made.push_back(m);
+                again = true;
+            }
+        }
+        for (int i = 0; i < s.waste.size; ++i) {
+            const int card = s.waste.at(i);
+            if (goesHome(s, card) && safeHome(s, card)) {
+                Move m{Move::WasteTap, u8(i), Move::kHome, 1, u8(card)};
+                apply(s, m);
+                made.push_back(m);
+                again = true;
+                break;
+            }
+        }
+    }
+}
+
+std::uint64_t KlondikeGame::key(const State& s) const {
+    // Column order stays: taps pick the leftmost accepting column.
+    std::uint64_t h = 0x2325cbf29ce48422ULL;
+    for (const auto& col : s.columns) h = mix(h, pileKey(col));
+    h = mix(h, pileKey(s.stock));
+    h = mix(h, pileKey(s.waste));
+    for (auto r : s.home) h = mix(h, r);
+    return h;
+}
+
+void KlondikeGame::moves(const State& s, std::vector<Move>& out) const {
+    const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+    std::vector<std::pair<int, Move>> scored;
+    auto add = [&](int score, Move m) { scored.push_back({score, m}); };
+    for (int c = 0; c < 7; ++c) {
+        const auto& col = s.columns[c];
+        const int up = col.faceUpCount();
+        if (up == 0) continue;
+        if (goesHome(s, col.top()))
+            add(1000 + (up == 1 && col.down ? 50 : 0), {Move::ColumnToFoundation, u8(c), 0, 1, u8(col.top())});
+        for (int n = 1; n <= up; ++n) {
+            const int card = col.at(col.size - n);
+            const bool whole = n == up;
+            for (int t = 0; t < 7; ++t) {
+                if (t == c || !columnTakes(kKlondikeColumns, s.columns[t].top(), card)) continue;
+                if (s.columns[t].empty() && whole && col.down == 0) continue;  // king to a gap
+                int score = whole ? (col.down ? 500 + 10 * col.down : 300) : 50;
+                if (!whole && goesHome(s, col.at(col.size - n - 1))) score = 400;
+                add(score, {Move::ColumnToColumn, u8(c), u8(t), u8(n), u8(card)});
+            }
+        }
+    }
+    for (int i = 0; i < s.waste.size; ++i) {
+        const int t = wasteTarget(s, i);
+        if (t < 0) continue;
+        const int score = t == Move::kHome ? 900 : 450 + (i == s.waste.size - 1 ? 20 : 0);
+        add(score, {Move::WasteTap, u8(i), u8(t), 1, u8(s.waste.at(i))});
+    }
+    for (int suit = 1; suit <= 4; ++suit) {
+        const int card = homeTop(s, suit);
+        if (card == kNoCard) continue;
+        if (const int t = leftmostColumn(s, card); t >= 0)
+            add(20, {Move::FoundationToColumn, 0, u8(t), 1, u8(card)});
+    }
+    if (!s.stock.empty()) add(100, {Move::StockTap, 0, 0, 1, u8(s.stock.at(0))});
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [score, m] : scored) out.push_back(m);
+}
+
+int KlondikeGame::estimate(const State& s) const {
+    int down = 0;
+    for (const auto& col : s.columns) down += col.down;
+    return 3 * (52 - s.homeCount()) + 5 * down + (s.stock.size + s.waste.size) / 2;
+}
+
+bool wellFormed(const KlondikePosition& s) {
+    std::array<int, 53> seen{};
+    for (const auto& col : s.columns)
+        for (int i = 0; i < col.size; ++i) ++seen[col.at(i)];
+    for (int i = 0; i < s.stock.size; ++i) ++seen[s.stock.at(i)];
+    for (int i = 0; i < s.waste.size; ++i) ++seen[s.waste.at(i)];
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int r = 1; r <= s.home[suit - 1]; ++r) ++seen[indexOf(r, suit)];
+    for (int i = 1; i <= 52; ++i)
+        if (seen[i] != 1) return false;
+    return seen[0] == 0;
+}
+
+}  // namespace solver
