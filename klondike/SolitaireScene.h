@@ -69,11 +69,12 @@ public:
     void doLoadData() override;
 
     // --- piles --------------------------------------------------------------------------
-    CardList mVecViewHiden;                    // stock, front card first
-    CardList mVecViewShow;                     // waste, oldest first, at most three
-    std::vector<CardList> mVec7Cols;           // columns, bottom card first
-    std::vector<CardList> mVecGoals;           // foundations, ace first
+    KVPile mVecViewHiden;                      // stock, front card first
+    KVPile mVecViewShow;                       // waste, oldest first, at most three
+    std::vector<KVPile> mVec7Cols;             // columns, bottom card first
+    std::vector<KVPile> mVecGoals;             // foundations, ace first
     std::vector<engine::Sprite*> mVecGoalsBg;  // empty-foundation markers
+    std::vector<KVPile*> tablePiles() override;
 
     float mColWidth = 720.0f / 7.0f;
     float mTopRowY = 1055;
@@ -104,12 +105,13 @@ protected:
 private:
     // The second phase shared by both deals: columns and stock from mVec52Cards' order.
     void layoutDeal(bool randomDeal);
+    // Lays the piles out (columns, foundations, stock, waste) from the row and column sizes.
+    void buildPiles();
     // Column and foundation placement shared by drops, taps and foundation taps.
     void placeRunOnColumn(const CardList& run, int column);
     void placeCardOnFoundation(KVCard* card, int foundation);
-    // Undo's landing place on a column: below the last card, 22 under a face-down card,
-    // 44 under a face-up one; an empty column starts at the top row with z-order 11.
-    void placeBackOnColumn(KVCard* card, int column);
+    // Every move's score in one place: 5 points for each card the move earns them for.
+    void scoreMove(int fromState, int toState, bool uncovered, size_t cards);
     // Where a card joining column `column` lands: y and its home z-order.
     float nextCardYOnColumn(int column) const;
     void startHintLoop();

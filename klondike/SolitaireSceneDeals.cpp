@@ -80,29 +80,25 @@ void SolitaireScene::layoutDeal(bool randomDeal) {
         for (int j = 0; j <= c && k < mVec52Cards.size(); ++j, ++k) {
             KVCard* card = mVec52Cards[k];
             t += 0.05f;
-            mVec7Cols[c].push_back(card);
-            card->setKVDefautlPos(columnPos(c, mColTopY - 22.0f * float(j)));
+            // Every dealt card lies on a face-down one, so the column's face-down gap apart.
+            const bool top = j == c;
+            card->setKVDefautlPos(mVec7Cols[c].nextPos(top));
+            mVec7Cols[c].add(card, top);
             card->runEffectdistributeForMe(card->getPosition(), card->getKVDefautlPos(), t, 0.3f);
             card->setLocalZOrder(int(k));
             card->setKVDefautlZOrder(int(k));
-            card->setCARD_STATE(KVCard::STATE_COLUMN_CLOSED);
-            card->setCOL(c);
-            if (j == c) {
-                card->show();
-                card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
-            }
+            if (top) card->show();
         }
     }
     float t = 0;
     for (; k < mVec52Cards.size(); ++k) {
         KVCard* card = mVec52Cards[k];
         t += 0.02f;
-        mVecViewHiden.push_back(card);
+        mVecViewHiden.add(card, false);
         card->setKVDefautlPos(stockPos());
         card->runEffectdistributeForMe(card->getPosition(), stockPos(), t, 0.25f);
         card->setLocalZOrder(int(k));
         card->setKVDefautlZOrder(int(k));
-        card->setCARD_STATE(KVCard::STATE_STOCK);
     }
     if (randomDeal) {
         engine::log("mVec52Cards.size ran : %d", int(mVec52Cards.size()));

@@ -145,8 +145,5 @@ void SolitaireScene::callbackButtonHint() {
 }
 
 float SolitaireScene::nextCardYOnColumn(int column) const {
-    const CardList& target = mVec7Cols[column];
-    if (target.empty()) return mColTopY;
-    const KVCard* last = target.back();
-    return last->getKVDefautlPos().y - (last->IsOpen() ? 44.0f : 22.0f);
+    return mVec7Cols[column].nextPos().y;
 }

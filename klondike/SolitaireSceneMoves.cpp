@@ -9,7 +9,6 @@ namespace {
 
 // Lowest point a drop may count as a column drop; above it lie the foundations and stock.
 constexpr float kColumnDropMaxY = 940;
-constexpr float kFaceUpStep = 44;
 
 }  // namespace
 
@@ -66,70 +65,38 @@ void SolitaireScene::doFindGoadsPos(CardList cards, engine::Vec2 point) {
 
 bool SolitaireScene::removeCardsTouch(CardList cards, KVUndoGroup& group) {
     if (cards.empty()) return false;
-    for (int c = 0; c < kColumnCount; ++c) {
-        CardList& column = mVec7Cols[c];
-        if (std::find(column.begin(), column.end(), cards.back()) == column.end()) continue;
-        for (KVCard* card : cards) {
-            auto it = std::find(column.begin(), column.end(), card);
-            if (it != column.end()) column.erase(it);
-        }
-        if (!column.empty() && !column.back()->IsOpen()) {
-            KVCard* uncovered = column.back();
-            uncovered->runEffectFlipCard();
-            group.push_back(
-                {KVCard::STATE_COLUMN_CLOSED, KVCard::STATE_COLUMN_OPEN, c, c, uncovered});
-            uncovered->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
-            runEffectGoals(uncovered->getKVDefautlPos(), uncovered->getKindCard());
-            return true;
-        }
-    }
-    return false;
+    const int c = columnOf(cards.back());
+    return c >= 0 && takeOffColumn(cards, mVec7Cols[c], group);
 }
 
 void SolitaireScene::placeRunOnColumn(const CardList& run, int column) {
     if (run.empty()) return;
-    CardList& target = mVec7Cols[column];
-    float y = mColTopY + kFaceUpStep;
-    int z = 10;
-    if (!target.empty()) {
-        y = target.back()->getKVDefautlPos().y;
-        z = target.back()->getKVDefautlZOrder();
-    }
     KVUndoGroup group;
     const bool uncovered = removeCardsTouch(run, group);
     const KVCard::CARD_STATE origin = run.front()->getCARD_STATE();
-    for (KVCard* card : run) {
-        z += 1;
-        y -= kFaceUpStep;
-        card->setKVDefautlPos(columnPos(column, y));
-        card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), card->getKVDefautlPos(), z);
-        group.push_back(
-            {card->getCARD_STATE(), KVCard::STATE_COLUMN_OPEN, card->getCOL(), column, card});
-        card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
-        card->setCOL(column);
-        target.push_back(card);
-    }
+    for (KVCard* card : run) moveCard(card, mVec7Cols[column], &group);
     pushbackUndo(group);
     sortCardsByZorder();
-    if (origin == KVCard::STATE_WASTE || uncovered) {
-        for (size_t i = 0; i < run.size(); ++i) addScore();
-    }
+    scoreMove(origin, KVCard::STATE_COLUMN_OPEN, uncovered, run.size());
 }
 
 void SolitaireScene::placeCardOnFoundation(KVCard* card, int foundation) {
-    CardList& target = mVecGoals[foundation];
-    const int z = 10 + int(target.size());
     KVUndoGroup group;
     removeCardsTouch({card}, group);
-    card->setKVDefautlPos(foundationPos(foundation));
-    card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), card->getKVDefautlPos(), z);
-    group.push_back(
-        {card->getCARD_STATE(), KVCard::STATE_FOUNDATION, card->getCOL(), foundation, card});
-    card->setCARD_STATE(KVCard::STATE_FOUNDATION);
-    card->setCOL(foundation);
-    target.push_back(card);
+    moveCard(card, mVecGoals[foundation], &group);
     sortCardsByZorder();
     pushbackUndo(group);
-    addScore();
+    scoreMove(KVCard::STATE_COLUMN_OPEN, KVCard::STATE_FOUNDATION, false, 1);
     runEffectGoals(card->getKVDefautlPos(), card->getKindCard());
+}
+
+void SolitaireScene::scoreMove(int fromState, int toState, bool uncovered, size_t cards) {
+    // A card laid on a foundation earns 5 points; cards laid on a column earn 5 each when
+    // they come from the waste or uncover a card (never from a foundation).
+    size_t scored = 0;
+    if (toState == KVCard::STATE_FOUNDATION)
+        scored = 1;
+    else if (fromState == KVCard::STATE_WASTE || (uncovered && fromState != KVCard::STATE_FOUNDATION))
+        scored = cards;
+    for (size_t i = 0; i < scored; ++i) addScore();
 }

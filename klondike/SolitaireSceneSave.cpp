@@ -23,13 +23,13 @@ using CardList = SolitaireScene::CardList;
 
 }  // namespace
 
-std::string SolitaireScene::goalsText() const { return PileText::joinPiles(mVecGoals); }
+std::string SolitaireScene::goalsText() const { return PileText::joinPiles(PileText::lists(mVecGoals)); }
 
 std::string SolitaireScene::viewHidenText() const { return PileText::joinIndices(mVecViewHiden); }
 
 std::string SolitaireScene::viewShowText() const { return PileText::joinIndices(mVecViewShow); }
 
-std::string SolitaireScene::sevenColsText() const { return PileText::joinColumns(mVec7Cols); }
+std::string SolitaireScene::sevenColsText() const { return PileText::joinColumns(PileText::lists(mVec7Cols)); }
 
 void SolitaireScene::doSaveData() {
     engine::SettingsStore& store = engine::Director::getInstance().getSettings();
@@ -82,73 +82,33 @@ void SolitaireScene::loadPiles(const std::string& goals, const std::string& stoc
     // A damaged text may name a card twice; the first mention places it and later ones are
     // skipped, so a card never sits in two piles.
     CardList pool = mVec52Cards;
-    auto rest = [](KVCard* card, engine::Vec2 pos, int z) {
+    // Each card is laid at its pile's next place at once, resting at 10 and up in its pile.
+    auto lay = [](KVPile& pile, KVCard* card, bool open) {
+        const engine::Vec2 pos = pile.nextPos(open);
+        const int z = kLoadedZOrder + int(pile.size());
+        pile.add(card, open);
         card->setKVDefautlPos(pos);
         card->setPosition(pos);
         card->setKVDefautlZOrder(z);
         card->setLocalZOrder(z);
+        if (open) {
+            card->show();
+        } else {
+            card->hiden();
+        }
+        card->setVisible(true);
     };
 
     const std::vector<std::string> goalPieces = PileText::splitPiles(goals, kFoundationCount);
     for (size_t f = 0; f < goalPieces.size(); ++f) {
-        int z = kLoadedZOrder;
-        for (KVCard* card : PileText::takePile(goalPieces[f], pool)) {
-            mVecGoals[f].push_back(card);
-            rest(card, foundationPos(int(f)), z);
-            card->show();
-            card->setCARD_STATE(KVCard::STATE_FOUNDATION);
-            card->setCOL(int(f));
-            card->setVisible(true);
-            ++z;
-        }
+        for (KVCard* card : PileText::takePile(goalPieces[f], pool)) lay(mVecGoals[f], card, true);
     }
-
-    int z = kLoadedZOrder;
-    for (KVCard* card : PileText::takePile(stock, pool)) {
-        mVecViewHiden.push_back(card);
-        rest(card, stockPos(), z);
-        card->hiden();
-        card->setCARD_STATE(KVCard::STATE_STOCK);
-        card->setCOL(-1);
-        card->setVisible(true);
-        ++z;
-    }
-
-    z = kLoadedZOrder;
-    int slot = 0;
-    for (KVCard* card : PileText::takePile(waste, pool)) {
-        mVecViewShow.push_back(card);
-        rest(card, wasteSlotPos(slot), z);
-        card->show();
-        card->setCARD_STATE(KVCard::STATE_WASTE);
-        card->setCOL(slot);
-        card->setVisible(true);
-        ++z;
-        ++slot;
-    }
+    for (KVCard* card : PileText::takePile(stock, pool)) lay(mVecViewHiden, card, false);
+    for (KVCard* card : PileText::takePile(waste, pool)) lay(mVecViewShow, card, true);
 
     const std::vector<std::string> columnPieces = PileText::splitPiles(columns, kColumnCount);
     for (size_t c = 0; c < columnPieces.size(); ++c) {
-        CardList& column = mVec7Cols[c];
-        z = kLoadedZOrder;
-        for (const auto& [card, open] : PileText::takeColumn(columnPieces[c], pool)) {
-            float y = mColTopY;
-            if (!column.empty()) {
-                const KVCard* last = column.back();
-                const bool lastOpen = last->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN;
-                y = last->getKVDefautlPos().y - (open && lastOpen ? 44.0f : 22.0f);
-            }
-            column.push_back(card);
-            rest(card, columnPos(int(c), y), z);
-            card->setCOL(int(c));
-            card->setCARD_STATE(open ? KVCard::STATE_COLUMN_OPEN : KVCard::STATE_COLUMN_CLOSED);
-            if (open) {
-                card->show();
-            } else {
-                card->hiden();
-            }
-            card->setVisible(true);
-            ++z;
-        }
+        for (const auto& [card, open] : PileText::takeColumn(columnPieces[c], pool))
+            lay(mVec7Cols[c], card, open);
     }
 }

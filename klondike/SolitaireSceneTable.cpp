@@ -7,6 +7,11 @@
 namespace {
 
 constexpr int kHintGhostZOrder = 444;
+// A column fans its cards: the next card lies this far below a face-down / face-up card.
+constexpr float kFaceDownGap = 22;
+constexpr float kFaceUpGap = 44;
+// Cards laid by moves and by loading rest at 10 and up.
+constexpr int kPileZBase = 10;
 
 }  // namespace
 
@@ -32,8 +37,7 @@ void SolitaireScene::buildTable() {
         made->setScale(made->getDefaultScale());
         mVec52Cards.push_back(mTableRoot->addChild(std::move(made)));
     }
-    mVec7Cols.assign(kColumnCount, {});
-    mVecGoals.assign(kFoundationCount, {});
+    buildPiles();
 
     if (auto ghost = KVCard::create()) {
         ghost->setIndexHidden(1);
@@ -44,6 +48,37 @@ void SolitaireScene::buildTable() {
     }
     mActionHolder = mTableRoot->addChild(engine::Node::create());
     mActionHolder->setVisible(false);
+}
+
+void SolitaireScene::buildPiles() {
+    using Role = KVPile::Role;
+    mVec7Cols.clear();
+    for (int c = 0; c < kColumnCount; ++c) {
+        mVec7Cols.emplace_back(Role::Column, c,
+                               KVPile::Layout{.base = columnPos(c, mColTopY),
+                                              .faceDownGap = kFaceDownGap,
+                                              .faceUpGap = kFaceUpGap,
+                                              .zBase = kPileZBase});
+    }
+    mVecGoals.clear();
+    for (int f = 0; f < kFoundationCount; ++f) {
+        mVecGoals.emplace_back(Role::Foundation, f,
+                               KVPile::Layout{.base = foundationPos(f), .zBase = kPileZBase});
+    }
+    // The stock's cards carry column -1; the waste's their slot.
+    mVecViewHiden = KVPile(Role::Stock, -1, KVPile::Layout{.base = stockPos(), .zBase = kPileZBase});
+    KVPile::Layout waste{.base = wasteSlotPos(0), .zBase = kPileZBase};
+    for (int s = 0; s < kWasteSlots; ++s) waste.slots.push_back(wasteSlotPos(s));
+    mVecViewShow = KVPile(Role::Waste, 0, waste);
+}
+
+std::vector<KVPile*> SolitaireScene::tablePiles() {
+    std::vector<KVPile*> piles;
+    for (KVPile& column : mVec7Cols) piles.push_back(&column);
+    for (KVPile& goal : mVecGoals) piles.push_back(&goal);
+    piles.push_back(&mVecViewHiden);
+    piles.push_back(&mVecViewShow);
+    return piles;
 }
 
 void SolitaireScene::buildMarkers() {
@@ -69,8 +104,8 @@ void SolitaireScene::onReset() {
         // A celebration cut short leaves its tint behind.
         card->setColor(engine::Color3B::white());
     }
-    for (CardList& column : mVec7Cols) column.clear();
-    for (CardList& foundation : mVecGoals) foundation.clear();
+    for (KVPile& column : mVec7Cols) column.clear();
+    for (KVPile& foundation : mVecGoals) foundation.clear();
     mVecViewHiden.clear();
     mVecTouchCards.clear();
     mVecUndo.clear();
@@ -85,9 +120,7 @@ KVCard* SolitaireScene::findCardByIndex(int index) const {
 }
 
 int SolitaireScene::columnOf(const KVCard* card) const {
-    for (int c = 0; c < int(mVec7Cols.size()); ++c) {
-        const CardList& column = mVec7Cols[c];
-        if (std::find(column.begin(), column.end(), card) != column.end()) return c;
-    }
+    for (const KVPile& column : mVec7Cols)
+        if (column.contains(card)) return column.getIndex();
     return -1;
 }

@@ -87,10 +87,8 @@ void SolitaireScene::processTouchCardView(engine::Vec2 point) {
 }
 
 void SolitaireScene::processTouchCardViewHiden(KVCard* card) {
-    auto it = std::find(mVecViewHiden.begin(), mVecViewHiden.end(), card);
-    if (it == mVecViewHiden.end()) return;
-    mVecViewShow.push_back(card);
-    mVecViewHiden.erase(it);
+    if (!mVecViewHiden.remove(card)) return;
+    mVecViewShow.add(card);
     card->stopAllActions();
     card->runEffectFlipCard();
 
@@ -100,8 +98,6 @@ void SolitaireScene::processTouchCardViewHiden(KVCard* card) {
     card->setKVDefautlPos(wasteSlotPos(s));
     card->runEffectdistributeForMe(card->getPosition(), card->getKVDefautlPos(), 0, 0.15f);
     group.push_back({KVCard::STATE_STOCK, KVCard::STATE_WASTE, -1, s, card});
-    card->setCARD_STATE(KVCard::STATE_WASTE);
-    card->setCOL(s);
 
     if (n == kWasteSlots + 1) {
         for (int from = 2; from >= 1; --from) {
@@ -110,11 +106,10 @@ void SolitaireScene::processTouchCardViewHiden(KVCard* card) {
             shifted->runEffectdistributeForMe(shifted->getPosition(), shifted->getKVDefautlPos(), 0,
                                               0.15f);
             group.push_back({KVCard::STATE_WASTE, KVCard::STATE_WASTE, from, from - 1, shifted});
-            shifted->setCOL(from - 1);
         }
         KVCard* oldest = mVecViewShow.front();
-        mVecViewShow.erase(mVecViewShow.begin());
-        mVecViewHiden.push_back(oldest);
+        mVecViewShow.remove(oldest);
+        mVecViewHiden.add(oldest, false);
         // It stays visible in slot 0 while the others slide over it, then drops under the
         // stock. The wait runs on the card, so any later move of it cancels the drop.
         oldest->setKVDefautlPos(stockPos());
@@ -126,21 +121,17 @@ void SolitaireScene::processTouchCardViewHiden(KVCard* card) {
                                                        oldest->resetFlipCArd();
                                                    })));
         group.push_back({KVCard::STATE_WASTE, KVCard::STATE_STOCK, 0, -1, oldest});
-        oldest->setCOL(-1);
-        oldest->setCARD_STATE(KVCard::STATE_STOCK);
     }
     pushbackUndo(group);
 }
 
 void SolitaireScene::processTouchCardViewShow(KVCard* card) {
-    if (!smartFindGoalsPos({card})) return;
-    auto it = std::find(mVecViewShow.begin(), mVecViewShow.end(), card);
-    if (it == mVecViewShow.end()) return;
-    const size_t e = size_t(it - mVecViewShow.begin());
-    mVecViewShow.erase(it);
-    for (size_t i = e; i < mVecViewShow.size(); ++i) {
+    const int e = mVecViewShow.position(card);
+    if (e < 0 || !smartFindGoalsPos({card})) return;
+    // The move took the card out of the waste; the cards to its right close up.
+    for (size_t i = size_t(e); i < mVecViewShow.size(); ++i) {
         KVCard* shifted = mVecViewShow[i];
-        const int c = shifted->getCOL();
+        const int c = int(i) + 1;
         shifted->stopAllActions();
         shifted->setKVDefautlPos(wasteSlotPos(int(i)));
         shifted->runEffectdistributeForMe(shifted->getPosition(), shifted->getKVDefautlPos(), 0,
@@ -149,7 +140,6 @@ void SolitaireScene::processTouchCardViewShow(KVCard* card) {
             mVecUndo.back().push_back(
                 {KVCard::STATE_WASTE, KVCard::STATE_WASTE, c, c - 1, shifted});
         }
-        shifted->setCOL(c - 1);
     }
     checkHintAble();
 }
@@ -157,24 +147,10 @@ void SolitaireScene::processTouchCardViewShow(KVCard* card) {
 void SolitaireScene::processTouch4CardGoals(KVCard* card) {
     const int n = checkInsert7CardsView(card);
     if (n < 0) return;
-    CardList& target = mVec7Cols[n];
-    float y = mColTopY;
-    int z = 10;
-    if (!target.empty()) {
-        y = target.back()->getKVDefautlPos().y - 44;
-        z = target.back()->getKVDefautlZOrder() + 1;
-    }
-    for (CardList& foundation : mVecGoals) {
-        auto it = std::find(foundation.begin(), foundation.end(), card);
-        if (it != foundation.end()) foundation.erase(it);
-    }
-    card->setKVDefautlPos(columnPos(n, y));
-    card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), card->getKVDefautlPos(), z);
+    KVPile& target = mVec7Cols[n];
     KVUndoGroup group;
-    group.push_back({card->getCARD_STATE(), KVCard::STATE_COLUMN_OPEN, card->getCOL(), n, card});
-    card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
-    card->setCOL(n);
-    target.push_back(card);
+    // A foundation card (a king) alone on an empty column rests at 10.
+    moveCard(card, target, &group, {.z = target.empty() ? 10 : -1});
     runEffectGoals(card->getKVDefautlPos(), card->getKindCard());
     sortCardsByZorder();
     pushbackUndo(group);

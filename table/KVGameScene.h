@@ -9,6 +9,7 @@
 #include "table/CardRules.h"
 #include "table/Counters.h"
 #include "table/KVCard.h"
+#include "table/KVPile.h"
 #include "table/KVUndo.h"
 
 namespace engine {
@@ -65,6 +66,34 @@ public:
     virtual void pushbackUndo(const KVUndoGroup& group);
     // The Undo button: takes the newest group back.
     void onUndo();
+
+    // --- piles and the one move -------------------------------------------------------
+    // Every pile of the game's table (the default: none, for scenes without piles).
+    virtual std::vector<KVPile*> tablePiles() { return {}; }
+    // The pile holding `card`, or null.
+    KVPile* pileOf(const KVCard* card);
+    // The pile a (state, column) pair of a card or an undo record names, or null: a column
+    // or foundation by its number, a stock pile by its number, the waste or free cells
+    // whatever the slot.
+    KVPile* pileAt(int state, int column);
+    // How a card lands in a move (defaults: on top, face up, home z-order from the layout).
+    struct Landing {
+        int at = -1;    // the place in the pile; -1: on top
+        int z = -1;     // the home z-order; -1: the pile's next one
+        bool faceUp = true;
+    };
+    // The one way a card changes pile, for moves and their undoing alike: off the pile that
+    // holds it, onto `to`, its home position and home z-order from `to`'s layout, the flight
+    // there (runEffectMoveCardsWithCallBackZorder), and, when `group` is given, its record
+    // {state before, state after, column before, column after} appended to it.
+    void moveCard(KVCard* card, KVPile& to, KVUndoGroup* group, Landing landing);
+    void moveCard(KVCard* card, KVPile& to, KVUndoGroup* group) { moveCard(card, to, group, {}); }
+    // Takes `cards` off `column`; a face-down card left on top turns up (flip and suit burst)
+    // and its record {3, 4, c, c} joins `group`. True when a card was turned.
+    bool takeOffColumn(const std::vector<KVCard*>& cards, KVPile& column, KVUndoGroup& group);
+    // What is wrong with the piles, or an empty text: each card lies in at most one pile,
+    // and a card in a pile carries the state and column that pile gives it.
+    std::string pileFault();
 
     // --- a column's movable run -------------------------------------------------------
     // The card's index as the rules see it (from its rank and suit).

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class KVCard;
+#include "table/KVPile.h"
 
 // How a game reads its stored pile texts back (PileText below).
 struct PileReading {
@@ -34,6 +34,10 @@ struct PileText {
     static std::string joinPiles(const std::vector<Pile>& piles);
     // Each card with its face: open is KVCard::STATE_COLUMN_OPEN.
     static std::string joinColumns(const std::vector<Pile>& columns);
+    // A row of table piles as the card lists the functions above take.
+    static std::vector<Pile> lists(const std::vector<KVPile>& piles) {
+        return std::vector<Pile>(piles.begin(), piles.end());
+    }
 
     // The "#" pieces of a row of `count` piles; none when the text has another number.
     static std::vector<std::string> splitPiles(const std::string& text, size_t count);

@@ -93,8 +93,8 @@ public:  // the case tables' lambdas act through these
         return scene;
     }
 
-    CardList& col(int c) { return scene->mVec7Cols[c]; }
-    CardList& goal(int f) { return scene->mVecGoals[f]; }
+    const KVPile& col(int c) { return scene->mVec7Cols[c]; }
+    const KVPile& goal(int f) { return scene->mVecGoals[f]; }
     KVCard* byIndex(int index) { return scene->findCardByIndex(index); }
 
     // Where a table point shows in the scene (touch coordinates).

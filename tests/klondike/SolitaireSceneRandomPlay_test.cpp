@@ -20,6 +20,7 @@ protected:
     // rests at its home place and drawing order.
     void checkTable(bool settled, const std::string& where) {
         SCOPED_TRACE(where);
+        EXPECT_EQ(scene->pileFault(), "");
         std::map<const KVCard*, int> count;
         auto expectPile = [&](const CardList& pile, int state, int column) {
             for (size_t i = 0; i < pile.size(); ++i) {
