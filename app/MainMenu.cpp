@@ -54,6 +54,7 @@ bool MainMenu::init() {
 void MainMenu::addDecoration(Vec2 at, float timeScale, Vec2 star1, Vec2 star2) {
     engine::Node* container = addChild(engine::Node::create());
     container->setPosition(at);
+    container->setAmbient(true);  // the mascot and its stars loop for ever
     Common::getInstance().autoScaleNode(container);
 
     auto skeleton = engine::SkeletonAnimation::createWithJsonFile(
@@ -81,6 +82,7 @@ void MainMenu::addSuitBursts() {
     };
     engine::Node* container = addChild(engine::Node::create());
     container->setPosition(360, 200);
+    container->setAmbient(true);
     Common::getInstance().autoScaleNode(container);
     for (const Burst& b : kBursts) runEffectGoals9WithDelay(container, b.at, b.suit, 99, b.delay);
 }

@@ -18,6 +18,7 @@ void PXBaseScene::addEffectPhaohoa(engine::Node* parent, Vec2 pos, bool autoScal
     if (parent == nullptr) return;
     engine::Node* container = parent->addChild(engine::Node::create());
     container->setPosition(pos);
+    container->setAmbient(true);  // a looping decoration: half rate is enough
     if (autoScale) Common::getInstance().autoScaleNode(container);
 
     engine::Sprite* flash = container->addChild(engine::Sprite::create("spine/tet_ef5.png"));
@@ -46,6 +47,7 @@ void PXBaseScene::addEffectLight(engine::Node* parent, Vec2 pos) {
     engine::Sprite* star = parent->addChild(engine::Sprite::create("spine/res_stars10.png"), 0);
     star->setPosition(pos);
     star->setScale(0.0f);
+    star->setAmbient(true);
 
     auto reset = engine::CallFunc::create([star] {
         star->setScale(0.0f);
@@ -78,6 +80,7 @@ void PXBaseScene::addEffectLight(engine::Node* parent, const std::vector<Vec2>& 
     engine::Sprite* star = parent->addChild(engine::Sprite::create("spine/res_stars10.png"), 0);
     star->setScale(0.0f);
     star->setRotation(0.0f);
+    star->setAmbient(true);
 
     auto reset = engine::CallFunc::create([star, start] {
         star->setScale(0.0f);
@@ -122,6 +125,7 @@ void PXBaseScene::runEffectGoals9WithDelay(engine::Node* parent, Vec2 pos, int t
     if (parent == nullptr) return;
     engine::Node* container = parent->addChild(engine::Node::create(), z);
     container->setPosition(pos);
+    container->setAmbient(true);
     const float period = delay + 4.0f * Common::randomUnit();
     // The burst sits at `pos` inside a container that is itself at `pos`: it shows at twice
     // the offset, which the menu's layout counts on.

@@ -31,6 +31,12 @@ public:
     int getTag() const { return mTag; }
     void setTag(int tag) { mTag = tag; }
 
+    // Ambient actions animate decorations only (looping stars, flashes, menu bursts): while
+    // nothing else moves, the host may draw at half rate. Actions started while an ambient
+    // action is being stepped (by its call-backs) are ambient too.
+    void setAmbient(bool ambient) { mAmbient = ambient; }
+    bool isAmbient() const { return mAmbient; }
+
     // Seconds during which this action will change nothing on screen (a pending wait); 0
     // when it may change the picture now. Lets a host sleep while only waits are running.
     virtual double idleTime() const { return 0; }
@@ -38,6 +44,7 @@ public:
 protected:
     Node* mTarget = nullptr;
     int mTag = -1;
+    bool mAmbient = false;
     // Set by stop(); compositions check it after running user code that may stop them.
     bool mStopped = false;
 };

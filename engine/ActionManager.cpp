@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/Action.h"
+#include "engine/Node.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ ActionManager::~ActionManager() { clear(); }
 Action* ActionManager::addAction(std::unique_ptr<Action> action, Node* target) {
     if (!action || !target) return nullptr;
     Action* raw = action.get();
+    if (mAmbientSteps > 0) raw->setAmbient(true);
     ++mLock;
     raw->startWithTarget(target);
     mEntries.push_back(Entry{target, std::move(action), true});
@@ -96,7 +98,10 @@ void ActionManager::update(double dt) {
     for (size_t i = 0; i < n; ++i) {
         if (!mEntries[i].alive) continue;
         Action* action = mEntries[i].action.get();
+        const bool ambient = action->isAmbient();
+        if (ambient) ++mAmbientSteps;
         action->step(dt);
+        if (ambient) --mAmbientSteps;
         if (mEntries[i].alive && action->isDone()) stopEntry(i);
     }
     --mLock;
@@ -121,6 +126,14 @@ void ActionManager::clear() {
     std::vector<Entry> old;
     old.swap(mEntries);
     mNeedsSweep = false;
+}
+
+bool ActionManager::onlyAmbientMoving() const {
+    for (const Entry& e : mEntries) {
+        if (!e.alive || e.action->isAmbient() || e.action->idleTime() > 0) continue;
+        if (!(e.target && e.target->isAmbient())) return false;
+    }
+    return true;
 }
 
 double ActionManager::idleTime() const {

@@ -37,6 +37,9 @@ public:
     // Smallest idle time of the running actions (0 if one may change the picture now,
     // infinity when none runs).
     double idleTime() const;
+    // True when every action that may change the picture now is ambient, or runs on an
+    // ambient node.
+    bool onlyAmbientMoving() const;
 
 private:
     struct Entry {
@@ -48,7 +51,8 @@ private:
     void sweep();
 
     std::vector<Entry> mEntries;
-    int mLock = 0;  // > 0 while user code may be running on our entries
+    int mLock = 0;
+    int mAmbientSteps = 0;  // > 0 while an ambient action is being stepped  // > 0 while user code may be running on our entries
     bool mNeedsSweep = false;
 };
 

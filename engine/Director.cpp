@@ -50,6 +50,7 @@ struct Director::Impl {
     std::vector<std::unique_ptr<Node>> removed;
     std::optional<unsigned> timeSeed;
     bool selfAnimatingOnScreen = false;
+    bool busySelfAnimatingOnScreen = false;  // a self-animating node that is not ambient
     DrawList frameList;
     FrameDamage damage;
 };
@@ -126,6 +127,13 @@ bool Director::pictureMayChange() const {
     return mImpl->actions.idleTime() <= kTimeEpsilon;
 }
 
+bool Director::onlyAmbientMotion() const {
+    if (!mAnimating || mImpl->busySelfAnimatingOnScreen || mImpl->scheduler.hasNonAmbientUpdates()) {
+        return false;
+    }
+    return mImpl->actions.onlyAmbientMoving();
+}
+
 double Director::timeUntilNextChange() const {
     if (!mAnimating) return std::numeric_limits<double>::infinity();
     if (pictureMayChange()) return 0;
@@ -161,6 +169,7 @@ namespace {
 struct Visitor {
     DrawList& out;
     bool selfAnimating = false;
+    bool busySelfAnimating = false;
 
     void visit(const Node* node, const AffineTransform& parentWorld, uint8_t parentOpacity,
                Color3B parentColor, bool parentCascadesOpacity, bool parentCascadesColor) {
@@ -182,7 +191,10 @@ struct Visitor {
             visit(children[i], world, opacity, color, cascadeOpacity, cascadeColor);
         }
         node->draw(out, world, Color4B{color.r, color.g, color.b, opacity});
-        if (node->animatesByItself()) selfAnimating = true;
+        if (node->animatesByItself()) {
+            selfAnimating = true;
+            if (!node->isAmbient()) busySelfAnimating = true;
+        }
         for (; i < children.size(); ++i) {
             visit(children[i], world, opacity, color, cascadeOpacity, cascadeColor);
         }
@@ -199,6 +211,7 @@ void Director::buildDrawList(DrawList& out) {
                 false);
     }
     mImpl->selfAnimatingOnScreen = v.selfAnimating;
+    mImpl->busySelfAnimatingOnScreen = v.busySelfAnimating;
 }
 
 void Director::drawFrame() {
@@ -298,6 +311,7 @@ void Director::reset() {
     mImpl->audio = std::make_unique<SilentAudioPlayer>();
     mImpl->timeSeed.reset();
     mImpl->selfAnimatingOnScreen = false;
+    mImpl->busySelfAnimatingOnScreen = false;
     mImpl->frameList.clear();
     mImpl->damage = FrameDamage();
     mView.reset();

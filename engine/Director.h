@@ -57,6 +57,9 @@ public:
     // True when something on screen may change by itself: a running action that is not a
     // pure wait, a self-animating node, a node changed since the last drawFrame().
     bool pictureMayChange() const;
+    // True when everything that may change the picture by itself is ambient (decorations):
+    // the host may then draw at half rate. Touches and non-ambient actions make it false.
+    bool onlyAmbientMotion() const;
     // Seconds until the next timer or pending wait can change anything (infinity if never).
     double timeUntilNextChange() const;
 

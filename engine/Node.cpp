@@ -356,4 +356,11 @@ TouchListener* Node::addTouchListener(std::unique_ptr<TouchListener> listener) {
 
 void Node::draw(DrawList&, const AffineTransform&, Color4B) const {}
 
+bool Node::isAmbient() const {
+    for (const Node* n = this; n; n = n->mParent) {
+        if (n->mAmbient) return true;
+    }
+    return false;
+}
+
 }  // namespace engine

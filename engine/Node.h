@@ -143,6 +143,10 @@ public:
     // Whether the node's picture changes with time by itself (particles, skeletons), so
     // the host must keep drawing frames while it is on screen.
     virtual bool animatesByItself() const { return false; }
+    // Ambient nodes are decorations (twinkling stars, mascots, looping bursts): while only
+    // they and ambient actions move, the host may draw at half rate. Inherited by children.
+    void setAmbient(bool ambient) { mAmbient = ambient; }
+    bool isAmbient() const;
 
     // Subclasses that need per-frame work override it; the director calls it every frame
     // for nodes that asked with scheduleUpdate().
@@ -170,6 +174,7 @@ private:
     float mRotation = 0;
     Vec2 mOrbitScale{1, 1};
     bool mVisible = true;
+    bool mAmbient = false;
     uint8_t mOpacity = 255;
     bool mCascadeOpacity = false;
     Color3B mColor;

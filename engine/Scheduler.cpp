@@ -66,6 +66,12 @@ bool Scheduler::hasUpdates() const {
                        [](const Updater& u) { return u.alive; });
 }
 
+bool Scheduler::hasNonAmbientUpdates() const {
+    return std::any_of(mUpdaters.begin(), mUpdaters.end(), [](const Updater& u) {
+        return u.alive && !(u.target && u.target->isAmbient());
+    });
+}
+
 void Scheduler::update(double dt) {
     ++mLock;
     const size_t updaters = mUpdaters.size();

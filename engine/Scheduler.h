@@ -22,6 +22,8 @@ public:
     void scheduleUpdate(Node* target);
     void unscheduleUpdate(Node* target);
     bool hasUpdates() const;
+    // Whether a node that is not ambient (see Node::setAmbient) gets per-frame updates.
+    bool hasNonAmbientUpdates() const;
 
     void update(double dt);
     void clear();

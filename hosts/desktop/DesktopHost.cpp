@@ -238,7 +238,13 @@ void WindowSession::loop() {
     while (!mQuit && !director.isEnded()) {
         // When is the next frame due? Right after the interval while anything moves; at the
         // next timer or pending wait when the picture is still; never while away.
-        const double interval = std::max(0.001, director.getAnimationInterval());
+        const double base = std::max(0.001, director.getAnimationInterval());
+        // Decorations alone (twinkling stars, mascots) are drawn at half rate; a finger on
+        // the table, a card in flight or any other motion brings the full rate back at once.
+        const bool halfRate = !mFingerDown && !mInputSeen && !mRedraw && !mAlwaysDraw &&
+                              director.onlyAmbientMotion();
+        const double interval = halfRate ? 2 * base : base;
+        nextFrame = std::min(nextFrame, mLastTick + interval);
         double due = std::numeric_limits<double>::infinity();
         if (!mInBackground && director.isAnimating()) {
             if (mRedraw || mInputSeen || mAlwaysDraw || director.pictureMayChange()) {

@@ -115,6 +115,41 @@ TEST_F(DirectorTest, IdleHostMaySleepUntilTheNextTimerOrWaitEnds) {
     EXPECT_FALSE(director().pictureMayChange());
 }
 
+TEST_F(DirectorTest, OnlyAmbientMotionWhileDecorationsAloneMove) {
+    Node* star = mScene->addChild(Node::create());
+    star->setAmbient(true);
+    Node* twinkle = star->addChild(Node::create());  // ambient by inheritance
+    Node* card = mScene->addChild(Node::create());
+
+    twinkle->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    EXPECT_TRUE(director().pictureMayChange());
+    EXPECT_TRUE(director().onlyAmbientMotion());
+
+    // An action marked ambient on an ordinary node, and what its call-back starts.
+    Node* flash = mScene->addChild(Node::create());
+    Action* loop = flash->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(0.1), CallFunc::create([flash] {
+            flash->runAction(FadeOut::create(0.5));
+        }))));
+    loop->setAmbient(true);
+    frames(10);  // the call-back has started its fade
+    EXPECT_GT(director().getActionManager().getNumberOfRunningActionsInTarget(flash), 1u);
+    EXPECT_TRUE(director().onlyAmbientMotion());
+
+    // A card in flight brings the full rate back; a pending wait does not.
+    card->runAction(Sequence::create(DelayTime::create(1), MoveTo::create(0.2, Vec2(5, 5))));
+    EXPECT_TRUE(director().onlyAmbientMotion());
+    frames(60);
+    EXPECT_FALSE(director().onlyAmbientMotion());
+    frames(15);
+    EXPECT_TRUE(director().onlyAmbientMotion());
+
+    // A stopped frame loop has no motion at all.
+    director().stopAnimation();
+    EXPECT_FALSE(director().onlyAmbientMotion());
+    director().startAnimation();
+}
+
 TEST_F(DirectorTest, AnimateShowsEachFrameForItsDelay) {
     auto animation = Animation::create();
     std::vector<std::shared_ptr<Texture>> textures;
