@@ -96,6 +96,10 @@ public:
     float mCellRowY;
     float mColTopY;
 
+    // How the columns fan out, for ColumnLayout (long columns close up above the buttons).
+    ColumnFan columnFan() const;
+    void fitColumns(bool animate) override;
+
 protected:
     void buildTable() override;
     void buildMarkers() override;

@@ -155,6 +155,7 @@ void SolitaireScene5::callbackButtonHint() {
     } else if (mHintToState == KVCard::STATE_COLUMN_OPEN) {
         if (t < 0 || t >= kColumnCount) return;
         target = nextColumnPos(t);
+        target.y = landingY(mVec7Cols[t], columnFan(), target.y);
     } else if (mHintFromState == KVCard::STATE_COLUMN_OPEN && mHintToState == KVCard::STATE_WASTE) {
         if (t < 0 || t >= kFreeCellCount) return;
         target = mVecCellsBg[t]->getPosition();

@@ -126,6 +126,7 @@ void SolitaireScene5::doLoadData() {
 
     for (int c = 0; c < kColumnCount; ++c) updateColorCardsAtCol(c);
     sortCardsByZorder();
+    fitColumns(false);
 
     restoreCounters(store.getIntegerForKey(kKeyTime, 0), store.getIntegerForKey(kKeyScore, 0),
                     store.getIntegerForKey(kKeyMove, 0));

@@ -78,6 +78,14 @@ KVCard* SolitaireScene5::findCardByIndex(int index) const {
     return KVUndo::findCardByIndex(mVec52Cards, index);
 }
 
+ColumnFan SolitaireScene5::columnFan() const {
+    return {mColTopY, kRowStep / 2, kRowStep, ColumnLayout::kReadableIndexHeight * kCardScale};
+}
+
+void SolitaireScene5::fitColumns(bool animate) {
+    for (const auto& column : mVec7Cols) fitColumn(column, columnFan(), animate);
+}
+
 void SolitaireScene5::onReset() {
     for (KVCard* card : mVec52Cards) {
         card->stopAllActions();

@@ -93,6 +93,9 @@ public:
     std::string viewShowText() const;
     std::string sevenColsText() const;
 
+    // Long columns close up above the buttons as their piles' layouts allow.
+    void fitColumns(bool animate) override;
+
 protected:
     void buildTable() override;
     void buildMarkers() override;

@@ -145,5 +145,6 @@ void SolitaireScene::callbackButtonHint() {
 }
 
 float SolitaireScene::nextCardYOnColumn(int column) const {
-    return mVec7Cols[column].nextPos().y;
+    const KVPile& target = mVec7Cols[column];
+    return landingY(target, fanOf(target), target.nextPos().y);
 }

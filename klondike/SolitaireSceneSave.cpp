@@ -61,6 +61,7 @@ void SolitaireScene::doLoadData() {
     loadPiles(store.getStringForKey(kKeyGoals, ""), store.getStringForKey(kKeyViewHiden, ""),
               store.getStringForKey(kKeyViewShow, ""), store.getStringForKey(kKey7Cols, ""));
     sortCardsByZorder();
+    fitColumns(false);
 
     restoreCounters(store.getIntegerForKey(kKeyTime, 0), store.getIntegerForKey(kKeyScore, 0),
                     store.getIntegerForKey(kKeyMove, 0));

@@ -66,7 +66,8 @@ void SolitaireScene::buildPiles() {
                                KVPile::Layout{.base = foundationPos(f), .zBase = kPileZBase});
     }
     // The stock's cards carry column -1; the waste's their slot.
-    mVecViewHiden = KVPile(Role::Stock, -1, KVPile::Layout{.base = stockPos(), .zBase = kPileZBase});
+    mVecViewHiden =
+        KVPile(Role::Stock, -1, KVPile::Layout{.base = stockPos(), .zBase = kPileZBase});
     KVPile::Layout waste{.base = wasteSlotPos(0), .zBase = kPileZBase};
     for (int s = 0; s < kWasteSlots; ++s) waste.slots.push_back(wasteSlotPos(s));
     mVecViewShow = KVPile(Role::Waste, 0, waste);
@@ -90,6 +91,10 @@ void SolitaireScene::buildMarkers() {
         marker->setPosition(foundationPos(f));
         mVecGoalsBg.push_back(marker);
     }
+}
+
+void SolitaireScene::fitColumns(bool animate) {
+    for (const KVPile& column : mVec7Cols) fitColumn(column, animate);
 }
 
 void SolitaireScene::onReset() {

@@ -95,6 +95,10 @@ public:
     KVCard* mLastTapCard = nullptr;
     std::vector<int> mVecTriedCols;
 
+    // How the columns fan out, for ColumnLayout (long columns close up above the buttons).
+    ColumnFan columnFan() const;
+    void fitColumns(bool animate) override;
+
 protected:
     void buildTable() override;
     void buildMarkers() override {}

@@ -75,7 +75,8 @@ void SpiderScene::callbackButtonHint() {
         if (!mVec7Cols[d].empty()) {
             KVCard* top = mVec7Cols[d].back();
             const bool open = top->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN;
-            to.y = top->getKVDefautlPos().y - (open ? 35.0f : 17.5f);
+            to.y = landingY(mVec7Cols[d], columnFan(),
+                            top->getKVDefautlPos().y - (open ? 35.0f : 17.5f));
         }
         ghost->setKVDefautlPos(to);
         mActionHolder->stopAllActions();

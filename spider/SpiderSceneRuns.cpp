@@ -82,5 +82,6 @@ void SpiderScene::moveCardsToGoals(const Pile& run, int f) {
         z += 1;
     }
     group.insert(group.end(), kept.begin(), kept.end());
+    fitColumns(true);
     checkHintAble();
 }

@@ -113,6 +113,7 @@ void SpiderScene::doLoadData() {
 
     for (int c = 0; c < kColumnCount; ++c) updateColorCardsAtCol(c);
     sortCardsByZorder();
+    fitColumns(false);
 
     restoreCounters(store.getIntegerForKey(key("kKeyTime"), 0),
                     store.getIntegerForKey(key("kKeyScore"), 0),

@@ -53,6 +53,14 @@ void SpiderScene::buildTable() {
     mActionHolder->setVisible(false);
 }
 
+ColumnFan SpiderScene::columnFan() const {
+    return {mColTopY, 17.5f, 35, ColumnLayout::kReadableIndexHeight * 0.65f};
+}
+
+void SpiderScene::fitColumns(bool animate) {
+    for (const Pile& column : mVec7Cols) fitColumn(column, columnFan(), animate);
+}
+
 void SpiderScene::onReset() {
     for (KVCard* card : mVec52Cards) {
         card->stopAllActions();

@@ -236,3 +236,19 @@ void KVCard::runFlight(engine::Vec2 from, engine::Vec2 to, int z, float delay, d
     runAction(engine::Sequence::create(engine::DelayTime::create(delay),
                                        engine::MoveTo::create(duration, to), std::move(land)));
 }
+
+void KVCard::moveHome(engine::Vec2 pos, bool animate) {
+    if (pos == mHomePos) return;
+    mHomePos = pos;
+    if (!animate) {
+        stopAllActions();
+        setPosition(pos);
+        setLocalZOrder(mHomeZ);
+        return;
+    }
+    if (getNumberOfRunningActions() > 0) {
+        runFlight(getPosition(), pos, mHomeZ, 0, 0.2);
+        return;
+    }
+    runAction(engine::MoveTo::create(0.15, pos));
+}

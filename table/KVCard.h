@@ -63,6 +63,11 @@ public:
     void runEffectMoveCardsWithCallBackZorderAndDelayTime(engine::Vec2 from, engine::Vec2 to, int z,
                                                           float delay);
 
+    // A new home in the same pile (its column closing up or opening out): a resting card
+    // glides there, a card on its way flies on to the new home and lands as it would have;
+    // with `animate` false the card is put there at once.
+    void moveHome(engine::Vec2 pos, bool animate);
+
     virtual engine::Vec2 getKVDefautlPos() const { return mHomePos; }
     virtual void setKVDefautlPos(engine::Vec2 pos) { mHomePos = pos; }
     virtual int getKVDefautlZOrder() const { return mHomeZ; }

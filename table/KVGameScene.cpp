@@ -96,11 +96,18 @@ void KVGameScene::initMenu() {
     };
     Entry entries[] = {
         {"Undo", {650, 50}, 150, [this] { onUndo(); }, &mButtonUndo, FrameButton::Undo},
-        {"Hint", {550, 50}, 150, [this] { callbackButtonHint(); }, &mButtonHint,
-         FrameButton::Hint},
-        {"Random Deal", {210, 50}, 255, [this] { onStartRandomDeal(); }, nullptr,
+        {"Hint", {550, 50}, 150, [this] { callbackButtonHint(); }, &mButtonHint, FrameButton::Hint},
+        {"Random Deal",
+         {210, 50},
+         255,
+         [this] { onStartRandomDeal(); },
+         nullptr,
          FrameButton::RandomDeal},
-        {"Winning Deal", {405, 50}, 255, [this] { onStartWinDeal(); }, nullptr,
+        {"Winning Deal",
+         {405, 50},
+         255,
+         [this] { onStartWinDeal(); },
+         nullptr,
          FrameButton::WinningDeal},
         {"Back",
          {60, 50},
@@ -120,6 +127,7 @@ void KVGameScene::initMenu() {
         raw->setOpacity(entry.opacity);
         if (entry.slot) *entry.slot = raw;
         mFrameButtons[size_t(entry.role)] = raw;
+        mButtonRowTop = std::max(mButtonRowTop, raw->getBoundingBox().getMaxY());
     }
 }
 
@@ -152,4 +160,60 @@ engine::Vec2 KVGameScene::parkedCardPos() const {
     // most its own height in scene units and stays clear of the top edge.
     if (!mTableRoot) return above;
     return mTableRoot->convertToNodeSpace(above);
+}
+
+float KVGameScene::columnLowestY(float cardScale) const {
+    // A hair of clearance, so float rounding never lets a card's edge touch the buttons.
+    const float halfCard = kCardHeight * cardScale / 2 + 1;
+    if (!mTableRoot) return mButtonRowTop + halfCard;
+    return mTableRoot->convertToNodeSpace(engine::Vec2(360, mButtonRowTop)).y + halfCard;
+}
+
+namespace {
+
+std::vector<float> restingYs(const std::vector<KVCard*>& column) {
+    std::vector<float> out;
+    for (const KVCard* card : column) out.push_back(card->getKVDefautlPos().y);
+    return out;
+}
+
+std::vector<bool> faces(const std::vector<KVCard*>& column) {
+    std::vector<bool> out;
+    for (const KVCard* card : column) {
+        out.push_back(card->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN);
+    }
+    return out;
+}
+
+}  // namespace
+
+void KVGameScene::fitColumn(const std::vector<KVCard*>& column, const ColumnFan& fan,
+                            bool animate) {
+    if (column.empty()) return;
+    const std::vector<float> ys = ColumnLayout::fit(
+        restingYs(column), faces(column), fan, columnLowestY(column.front()->getDefaultScale()));
+    for (size_t i = 0; i < column.size() && i < ys.size(); ++i) {
+        KVCard* card = column[i];
+        card->moveHome({card->getKVDefautlPos().x, ys[i]}, animate);
+    }
+}
+
+ColumnFan KVGameScene::fanOf(const KVPile& column) {
+    const KVPile::Layout& layout = column.getLayout();
+    const float scale = column.empty() ? 1.0f : column.front()->getDefaultScale();
+    return {layout.base.y, layout.faceDownGap, layout.faceUpGap,
+            ColumnLayout::kReadableIndexHeight * scale};
+}
+
+float KVGameScene::landingY(const std::vector<KVCard*>& column, const ColumnFan& fan,
+                            float naturalY, size_t added) const {
+    std::vector<float> ys = restingYs(column);
+    std::vector<bool> up = faces(column);
+    const size_t first = ys.size();
+    for (size_t k = 0; k < std::max<size_t>(added, 1); ++k) {
+        ys.push_back(naturalY - float(k) * fan.faceUpGap);
+        up.push_back(true);
+    }
+    const float scale = column.empty() ? 1.0f : column.front()->getDefaultScale();
+    return ColumnLayout::fit(ys, up, fan, columnLowestY(scale))[first];
 }

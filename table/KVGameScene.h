@@ -7,6 +7,7 @@
 
 #include "app/PXBaseScene.h"
 #include "table/CardRules.h"
+#include "table/ColumnLayout.h"
 #include "table/Counters.h"
 #include "table/KVCard.h"
 #include "table/KVPile.h"
@@ -78,8 +79,8 @@ public:
     KVPile* pileAt(int state, int column);
     // How a card lands in a move (defaults: on top, face up, home z-order from the layout).
     struct Landing {
-        int at = -1;    // the place in the pile; -1: on top
-        int z = -1;     // the home z-order; -1: the pile's next one
+        int at = -1;  // the place in the pile; -1: on top
+        int z = -1;   // the home z-order; -1: the pile's next one
         bool faceUp = true;
     };
     // The one way a card changes pile, for moves and their undoing alike: off the pile that
@@ -128,6 +129,28 @@ public:
     // the table by, so a card no pile holds is never seen and a deal flies the cards in
     // from the top.
     engine::Vec2 parkedCardPos() const;
+
+    // --- long columns ------------------------------------------------------------------
+    // The lowest a column card's centre may rest in mTableRoot's space, for a card drawn at
+    // `cardScale`, so that the whole card stays above the button row on this screen.
+    float columnLowestY(float cardScale) const;
+    // Lays `column` (first card first) out again as ColumnLayout::fit says for this screen:
+    // a column reaching below the button row closes up, one that has room again opens out.
+    void fitColumn(const std::vector<KVCard*>& column, const ColumnFan& fan, bool animate);
+    // A column pile fans as its layout says (base, gaps), its face-up gaps never below its
+    // cards' readable corner index.
+    static ColumnFan fanOf(const KVPile& column);
+    void fitColumn(const KVPile& column, bool animate) {
+        fitColumn(column.cards(), fanOf(column), animate);
+    }
+    // Where the first of `added` face-up cards put on `column` comes to rest once the longer
+    // column is fitted, when the moves would place it at `naturalY` (for the hint's ghost).
+    float landingY(const std::vector<KVCard*>& column, const ColumnFan& fan, float naturalY,
+                   size_t added = 1) const;
+    // Fits every column of the game (fitColumn); the frame calls it after each recorded move
+    // and each undo, the games after reading a game back and after cards leave a column
+    // unrecorded. Default: nothing.
+    virtual void fitColumns(bool /*animate*/) {}
 
     // --- celebrations -----------------------------------------------------------------
     void runEffectGoals(engine::Vec2 pos, int type);
@@ -194,4 +217,6 @@ protected:
     std::vector<std::string> mToastsShown;
     // The five buttons by FrameButton, for the keys that stand for them.
     engine::Button* mFrameButtons[5] = {};
+    // The top of the five buttons in scene coordinates (0 when none could be built).
+    float mButtonRowTop = 0;
 };

@@ -16,12 +16,18 @@ protected:
         std::map<KVCard*, int> seen;
         for (int c = 0; c < 8; ++c) {
             const auto& column = col(c);
+            // Rows 44 apart, unless the column is long enough to close up above the buttons.
+            std::vector<float> rows;
+            for (size_t r = 0; r < column.size(); ++r) rows.push_back(770 - 44.0f * float(r));
+            rows = ColumnLayout::fit(rows, std::vector<bool>(rows.size(), true),
+                                     scene->columnFan(), scene->columnLowestY(0.8f));
             for (size_t r = 0; r < column.size(); ++r) {
                 KVCard* x = column[r];
                 ++seen[x];
                 EXPECT_EQ(x->getCARD_STATE(), KVCard::STATE_COLUMN_OPEN);
                 EXPECT_EQ(x->getCOL(), c);
-                EXPECT_EQ(x->getKVDefautlPos(), engine::Vec2(45 + 90 * c, 770 - 44 * r));
+                EXPECT_EQ(x->getKVDefautlPos().x, 45 + 90 * c);
+                EXPECT_FLOAT_EQ(x->getKVDefautlPos().y, rows[r]);
                 if (r > 0) {
                     EXPECT_GT(x->getKVDefautlZOrder(), column[r - 1]->getKVDefautlZOrder());
                 }

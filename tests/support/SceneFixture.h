@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -65,6 +66,23 @@ inline bool showsOnScreen(const KVCard* card) {
     if (!card->isVisible()) return false;
     const engine::Rect box = card->getBoundingBox();
     return box.getMaxX() > 0 && box.getMinX() < 720 && box.getMaxY() > 0 && box.getMinY() < 1280;
+}
+
+// The screens the long-column tests name: the design shape and the two tall phones.
+inline auto designAndTallScreens() {
+    return ::testing::Values(Screen{"w720_h1280", {720, 1280}}, Screen{"w1080_h1920", {1080, 1920}},
+                             Screen{"w1080_h2160", {1080, 2160}});
+}
+
+// The top of the frame's button row, in scene coordinates: the highest of its buttons.
+inline float buttonRowTop(const engine::Node* scene) {
+    float top = 0;
+    for (const engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<const engine::Button*>(child)) {
+            top = std::max(top, child->getBoundingBox().getMaxY());
+        }
+    }
+    return top;
 }
 
 // What every game's scene fixture holds: a headless host with a fixed seed, the scene under
