@@ -84,10 +84,11 @@ public:
     std::string viewShowText() const;
     std::string cols7Text() const;
 
-    std::vector<std::vector<KVCard*>> mVec7Cols;
-    std::vector<std::vector<KVCard*>> mVecGoals;
-    std::vector<KVCard*> mVecViewShow;   // the free cells, packed from slot 0
-    std::vector<KVCard*> mVecViewHiden;  // a stock that this game never fills
+    std::vector<KVPile> mVec7Cols;
+    std::vector<KVPile> mVecGoals;
+    KVPile mVecViewShow;   // the free cells, packed from slot 0
+    KVPile mVecViewHiden;  // a stock that this game never fills
+    std::vector<KVPile*> tablePiles() override;
     std::vector<engine::Sprite*> mVecGoalsBg;
     std::vector<engine::Sprite*> mVecCellsBg;
 
@@ -119,10 +120,10 @@ private:
     // Where a card put back on column `col` rests: 44 below the top card (22 below a
     // face-down one), or the column's first row.
     engine::Vec2 nextColumnPos(int col) const;
-    void placeCardOnColumn(KVCard* card, int col, engine::Vec2 pos, int z);
-    void putCardInCell(KVCard* card, int slot);
-    // Takes the card off every column, foundation and free cell.
-    void detachCard(KVCard* card);
+    // Lays the piles out: columns, foundations, free cells, the unused stock.
+    void buildPiles();
+    // Every move's score in one place: 5 points for each card the move earns them for.
+    void scoreMove(int fromState, int toState, bool uncovered, size_t cards);
     void dealPlacement();
     void finishDeal(bool randomDeal);
     bool hintFreeCellToGoal();

@@ -79,17 +79,14 @@ void SolitaireScene5::dealPlacement() {
         float delay = 0;
         for (int r = 0; r < count && k < mVec52Cards.size(); ++r, ++k) {
             KVCard* card = mVec52Cards[k];
-            mVec7Cols[c].push_back(card);
+            mVec7Cols[c].add(card, true);
             delay += 0.05f;
             card->setKVDefautlPos(columnPos(c, r));
             card->runEffectdistributeForMe(card->getPosition(), card->getKVDefautlPos(), delay,
                                            0.3f);
             card->setLocalZOrder(static_cast<int>(k));
             card->setKVDefautlZOrder(static_cast<int>(k));
-            card->setCARD_STATE(KVCard::STATE_COLUMN_CLOSED);
-            card->setCOL(c);
             card->show();
-            card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
         }
     }
 }

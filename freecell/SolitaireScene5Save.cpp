@@ -23,19 +23,17 @@ const char* const kKeyMove = "kKeyMoveFreecell";
 const char* const kKeyTime = "kKeyTimeFreecell";
 const char* const kKeyUndo = "kKeyUndoFreecell";
 
-constexpr float kRowStep = 44;
-
 // Only a plain decimal number names a card, and only "1" turns a column card up.
 constexpr PileReading kReading{.wholeNumbers = true};
 }  // namespace
 
-std::string SolitaireScene5::goalsText() const { return PileText::joinPiles(mVecGoals); }
+std::string SolitaireScene5::goalsText() const { return PileText::joinPiles(PileText::lists(mVecGoals)); }
 
 std::string SolitaireScene5::viewHidenText() const { return PileText::joinIndices(mVecViewHiden); }
 
 std::string SolitaireScene5::viewShowText() const { return PileText::joinIndices(mVecViewShow); }
 
-std::string SolitaireScene5::cols7Text() const { return PileText::joinColumns(mVec7Cols); }
+std::string SolitaireScene5::cols7Text() const { return PileText::joinColumns(PileText::lists(mVec7Cols)); }
 
 void SolitaireScene5::doSaveData() {
     engine::SettingsStore& store = engine::Director::getInstance().getSettings();
@@ -67,61 +65,39 @@ void SolitaireScene5::doLoadData() {
     // A damaged text may name a card twice; the first mention places it, later ones are
     // skipped, so that no card ends up in two piles.
     std::vector<KVCard*> pool = mVec52Cards;
-    auto rest = [](KVCard* card, Vec2 pos, int z) {
+    // Each card is laid at its pile's next place at once, resting at 10 and up in its pile.
+    auto lay = [](KVPile& pile, KVCard* card, bool open) {
+        const Vec2 pos = pile.nextPos(open);
+        const int z = 10 + int(pile.size());
+        pile.add(card, open);
         card->setKVDefautlPos(pos);
         card->setPosition(pos);
         card->setKVDefautlZOrder(z);
         card->setLocalZOrder(z);
         card->setVisible(true);
+        if (open)
+            card->show();
+        else
+            card->hiden();
     };
 
     const auto goals = PileText::splitPiles(store.getStringForKey(kKeyGoals, ""), kFoundationCount);
     for (size_t f = 0; f < goals.size(); ++f) {
-        int z = 10;
-        for (KVCard* card : PileText::takePile(goals[f], pool, kReading)) {
-            mVecGoals[f].push_back(card);
-            rest(card, mVecGoalsBg[f]->getPosition(), z++);
-            card->show();
-            card->setCARD_STATE(KVCard::STATE_FOUNDATION);
-            card->setCOL(int(f));
-        }
+        for (KVCard* card : PileText::takePile(goals[f], pool, kReading))
+            lay(mVecGoals[f], card, true);
     }
 
     // This game never puts a card into its stock, so whatever the stock key holds is ignored.
 
     // More than four would lie beside the table; the cards after the fourth are not taken.
-    int slot = 0;
     for (KVCard* card : PileText::takePile(store.getStringForKey(kKeyViewShow, ""), pool, kReading,
-                                           kFreeCellCount)) {
-        mVecViewShow.push_back(card);
-        rest(card, mVecCellsBg[slot]->getPosition(), 10 + slot);
-        card->show();
-        card->setCARD_STATE(KVCard::STATE_WASTE);
-        card->setCOL(slot);
-        ++slot;
-    }
+                                           kFreeCellCount))
+        lay(mVecViewShow, card, true);
 
     const auto cols = PileText::splitPiles(store.getStringForKey(kKey7Cols, ""), kColumnCount);
     for (size_t c = 0; c < cols.size(); ++c) {
-        int z = 10;
-        auto& column = mVec7Cols[c];
-        for (const auto& [card, open] : PileText::takeColumn(cols[c], pool, kReading)) {
-            float y = mColTopY;
-            if (!column.empty()) {
-                const KVCard* prev = column.back();
-                const bool prevOpen = prev->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN;
-                const float step = open && prevOpen ? kRowStep : kRowStep / 2;
-                y = prev->getKVDefautlPos().y - step;
-            }
-            card->setCARD_STATE(open ? KVCard::STATE_COLUMN_OPEN : KVCard::STATE_COLUMN_CLOSED);
-            column.push_back(card);
-            rest(card, Vec2(columnPos(int(c), 0).x, y), z++);
-            card->setCOL(int(c));
-            if (open)
-                card->show();
-            else
-                card->hiden();
-        }
+        for (const auto& [card, open] : PileText::takeColumn(cols[c], pool, kReading))
+            lay(mVec7Cols[c], card, open);
     }
 
     for (int c = 0; c < kColumnCount; ++c) updateColorCardsAtCol(c);

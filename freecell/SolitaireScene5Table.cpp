@@ -11,7 +11,11 @@ using engine::Vec2;
 
 namespace {
 constexpr float kCardScale = 0.8f;
+// A column fans its cards: 44 below a face-up card, 22 below a face-down one (saved data only).
 constexpr float kRowStep = 44;
+constexpr float kFaceDownStep = kRowStep / 2;
+// Cards laid by moves and by loading rest at 10 and up.
+constexpr int kPileZBase = 10;
 }  // namespace
 
 SolitaireScene5::SolitaireScene5()
@@ -39,8 +43,7 @@ void SolitaireScene5::buildTable() {
         card->setScale(kCardScale);
         mVec52Cards.push_back(mTableRoot->addChild(std::move(card)));
     }
-    mVec7Cols.assign(kColumnCount, {});
-    mVecGoals.assign(kFoundationCount, {});
+    buildPiles();
 
     auto ghost = KVCard::create();
     ghost->setIndexHidden(1);
@@ -50,6 +53,36 @@ void SolitaireScene5::buildTable() {
 
     mActionHolder = mTableRoot->addChild(engine::Node::create());
     mActionHolder->setVisible(false);
+}
+
+void SolitaireScene5::buildPiles() {
+    using Role = KVPile::Role;
+    mVec7Cols.clear();
+    for (int c = 0; c < kColumnCount; ++c) {
+        mVec7Cols.emplace_back(Role::Column, c,
+                               KVPile::Layout{.base = columnPos(c, 0),
+                                              .faceDownGap = kFaceDownStep,
+                                              .faceUpGap = kRowStep,
+                                              .zBase = kPileZBase});
+    }
+    mVecGoals.clear();
+    for (int f = 0; f < kFoundationCount; ++f) {
+        mVecGoals.emplace_back(Role::Foundation, f,
+                               KVPile::Layout{.base = foundationPos(f), .zBase = kPileZBase});
+    }
+    KVPile::Layout cells{.base = cellPos(0), .zBase = kPileZBase};
+    for (int s = 0; s < kFreeCellCount; ++s) cells.slots.push_back(cellPos(s));
+    mVecViewShow = KVPile(Role::FreeCell, 0, cells);
+    mVecViewHiden = KVPile(Role::Stock, -1);
+}
+
+std::vector<KVPile*> SolitaireScene5::tablePiles() {
+    std::vector<KVPile*> piles;
+    for (KVPile& column : mVec7Cols) piles.push_back(&column);
+    for (KVPile& goal : mVecGoals) piles.push_back(&goal);
+    piles.push_back(&mVecViewShow);
+    piles.push_back(&mVecViewHiden);
+    return piles;
 }
 
 void SolitaireScene5::buildMarkers() {
@@ -98,8 +131,8 @@ void SolitaireScene5::onReset() {
         card->setRotation(0);
         card->setScale(card->getDefaultScale());
     }
-    for (auto& col : mVec7Cols) col.clear();
-    for (auto& goal : mVecGoals) goal.clear();
+    for (KVPile& col : mVec7Cols) col.clear();
+    for (KVPile& goal : mVecGoals) goal.clear();
     mVecViewHiden.clear();
     mVecTouchCards.clear();
     mVecUndo.clear();
@@ -113,10 +146,8 @@ void SolitaireScene5::onReset() {
 }
 
 int SolitaireScene5::columnOf(const KVCard* card) const {
-    for (int c = 0; c < kColumnCount; ++c) {
-        const auto& col = mVec7Cols[c];
-        if (std::find(col.begin(), col.end(), card) != col.end()) return c;
-    }
+    for (const KVPile& column : mVec7Cols)
+        if (column.contains(card)) return column.getIndex();
     return -1;
 }
 

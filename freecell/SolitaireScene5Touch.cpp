@@ -12,7 +12,6 @@ using engine::Vec2;
 
 namespace {
 constexpr float kTapDistance = 15;
-constexpr float kRowStep = 44;
 }  // namespace
 
 bool SolitaireScene5::checkInsert7CardsViewByIndex(KVCard* card, int col) const {
@@ -129,21 +128,10 @@ bool SolitaireScene5::removeCardsTouch(const std::vector<KVCard*>& cards, KVUndo
     if (cards.empty()) return false;
     const int col = columnOf(cards.back());
     if (col < 0) return false;
-    auto& column = mVec7Cols[col];
-    for (KVCard* card : cards) {
-        auto it = std::find(column.begin(), column.end(), card);
-        if (it != column.end()) column.erase(it);
-    }
-    if (column.empty()) return false;
-    KVCard* top = column.back();
-    if (!top->IsOpen()) {
-        top->runEffectFlipCard();
-        records.push_back({KVCard::STATE_COLUMN_CLOSED, KVCard::STATE_COLUMN_OPEN, col, col, top});
-        top->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
-        runEffectGoals(top->getKVDefautlPos(), top->getKindCard());
-        return true;
-    }
-    if (top->getEnableShadown()) updateColorCards(column);
+    KVPile& column = mVec7Cols[col];
+    if (takeOffColumn(cards, column, records)) return true;
+    // A new top card that was dimmed starts the column's movable run again.
+    if (!column.empty() && column.back()->getEnableShadown()) updateColorCards(column);
     return false;
 }
 
@@ -151,60 +139,41 @@ void SolitaireScene5::moveCardsToColumn(const std::vector<KVCard*>& cards, int c
     KVUndoGroup records;
     const int fromState = cards.front()->getCARD_STATE();
     const bool flipped = removeCardsTouch(cards, records);
-    auto& column = mVec7Cols[col];
-    float y = mColTopY + kRowStep;
-    int z = 10;
-    if (!column.empty()) {
-        y = column.back()->getKVDefautlPos().y;
-        z = column.back()->getKVDefautlZOrder();
-    }
-    for (KVCard* card : cards) {
-        y -= kRowStep;
-        z += 1;
-        card->setKVDefautlPos(Vec2(columnPos(col, 0).x, y));
-        card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), card->getKVDefautlPos(), z);
-        records.push_back(
-            {card->getCARD_STATE(), KVCard::STATE_COLUMN_OPEN, card->getCOL(), col, card});
-        card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
-        card->setCOL(col);
-        column.push_back(card);
-    }
+    for (KVCard* card : cards) moveCard(card, mVec7Cols[col], &records);
     pushbackUndo(records);
     sortCardsByZorder();
-    if (fromState == KVCard::STATE_WASTE || flipped)
-        for (size_t i = 0; i < cards.size(); ++i) addScore();
+    scoreMove(fromState, KVCard::STATE_COLUMN_OPEN, flipped, cards.size());
 }
 
 void SolitaireScene5::moveCardToGoal(KVCard* card, int f) {
     KVUndoGroup records;
+    const int fromState = card->getCARD_STATE();
     removeCardsTouch({card}, records);
-    auto& goal = mVecGoals[f];
-    const int z = 10 + static_cast<int>(goal.size());
-    card->setKVDefautlPos(foundationPos(f));
-    card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), card->getKVDefautlPos(), z);
-    records.push_back({card->getCARD_STATE(), KVCard::STATE_FOUNDATION, card->getCOL(), f, card});
-    card->setCARD_STATE(KVCard::STATE_FOUNDATION);
-    card->setCOL(f);
-    goal.push_back(card);
+    moveCard(card, mVecGoals[f], &records);
     pushbackUndo(records);
     sortCardsByZorder();
-    addScore();
+    scoreMove(fromState, KVCard::STATE_FOUNDATION, false, 1);
     runEffectGoals(card->getKVDefautlPos(), card->getKindCard());
 }
 
 void SolitaireScene5::moveCardToCell(KVCard* card, int zOrder) {
     KVUndoGroup records;
     removeCardsTouch({card}, records);
-    const int slot = static_cast<int>(mVecViewShow.size());
-    card->setKVDefautlPos(cellPos(slot));
-    card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), card->getKVDefautlPos(),
-                                               zOrder);
-    mVecViewShow.push_back(card);
-    records.push_back({card->getCARD_STATE(), KVCard::STATE_WASTE, card->getCOL(), slot, card});
-    card->setCARD_STATE(KVCard::STATE_WASTE);
-    card->setCOL(slot);
+    moveCard(card, mVecViewShow, &records, {.z = zOrder});
     sortCardsByZorder();
     pushbackUndo(records);
+}
+
+void SolitaireScene5::scoreMove(int fromState, int toState, bool uncovered, size_t cards) {
+    // A card laid on a foundation earns 5 points; cards laid on a column earn 5 each when
+    // they come from a free cell or uncover a card; a free cell earns nothing.
+    size_t scored = 0;
+    if (toState == KVCard::STATE_FOUNDATION)
+        scored = 1;
+    else if (toState == KVCard::STATE_COLUMN_OPEN &&
+             (fromState == KVCard::STATE_WASTE || (uncovered && fromState != KVCard::STATE_FOUNDATION)))
+        scored = cards;
+    for (size_t i = 0; i < scored; ++i) addScore();
 }
 
 void SolitaireScene5::processTouch4CardGoals(Vec2 point) {
@@ -219,22 +188,10 @@ void SolitaireScene5::processTouch4CardGoals(Vec2 point) {
 void SolitaireScene5::processTouch4CardGoals(KVCard* card) {
     const int col = checkInsert7CardsView(card);
     if (col < 0) return;
-    auto& column = mVec7Cols[col];
-    float y = mColTopY;
-    int z = 10;
-    if (!column.empty()) {
-        y = column.back()->getKVDefautlPos().y - kRowStep;
-        z = column.back()->getKVDefautlZOrder() + 1;
-    }
-    for (auto& goal : mVecGoals)
-        goal.erase(std::remove(goal.begin(), goal.end(), card), goal.end());
-    card->setKVDefautlPos(Vec2(columnPos(col, 0).x, y));
-    card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), card->getKVDefautlPos(), z);
-    KVUndoGroup records{
-        {card->getCARD_STATE(), KVCard::STATE_COLUMN_OPEN, card->getCOL(), col, card}};
-    card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
-    card->setCOL(col);
-    column.push_back(card);
+    KVPile& column = mVec7Cols[col];
+    KVUndoGroup records;
+    // A foundation card alone on an empty column rests at 10.
+    moveCard(card, column, &records, {.z = column.empty() ? 10 : -1});
     runEffectGoals(card->getKVDefautlPos(), card->getKindCard());
     sortCardsByZorder();
     pushbackUndo(records);

@@ -5,47 +5,11 @@
 
 using engine::Vec2;
 
-namespace {
-constexpr float kRowStep = 44;
+Vec2 SolitaireScene5::nextColumnPos(int col) const { return mVec7Cols[col].nextPos(); }
 
-void eraseCard(std::vector<KVCard*>& pile, KVCard* card) {
-    pile.erase(std::remove(pile.begin(), pile.end(), card), pile.end());
-}
-}  // namespace
-
-Vec2 SolitaireScene5::nextColumnPos(int col) const {
-    const auto& column = mVec7Cols[col];
-    if (column.empty()) return columnPos(col, 0);
-    const KVCard* top = column.back();
-    const float step = top->IsOpen() ? kRowStep : kRowStep / 2;
-    return Vec2(columnPos(col, 0).x, top->getKVDefautlPos().y - step);
-}
-
-void SolitaireScene5::placeCardOnColumn(KVCard* card, int col, Vec2 pos, int z) {
-    card->setKVDefautlPos(pos);
-    card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), pos, z);
-    card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
-    card->setCOL(col);
-    mVec7Cols[col].push_back(card);
-}
-
-void SolitaireScene5::putCardInCell(KVCard* card, int slot) {
-    card->setKVDefautlPos(cellPos(slot));
-    card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), card->getKVDefautlPos(),
-                                               card->getKVDefautlZOrder());
-    card->setCARD_STATE(KVCard::STATE_WASTE);
-    card->setCOL(slot);
-}
-
-void SolitaireScene5::detachCard(KVCard* card) {
-    for (auto& column : mVec7Cols) eraseCard(column, card);
-    for (auto& goal : mVecGoals) eraseCard(goal, card);
-    eraseCard(mVecViewShow, card);
-}
-
-// A valid record always finds its card on the pile it names as target; the card is taken
-// off every pile before it is put back, so that a damaged stored stack cannot leave one
-// card in two piles.
+// Every reversal runs through the one move (moveCard), which takes the card off the pile
+// holding it before it lands, so that a damaged stored stack cannot leave one card in two
+// piles.
 void SolitaireScene5::processUndo(const KVUndo& record) {
     KVCard* card = record.card;
     if (!card) return;
@@ -58,43 +22,35 @@ void SolitaireScene5::processUndo(const KVUndo& record) {
         (to == KVCard::STATE_COLUMN_OPEN || to == KVCard::STATE_FOUNDATION ||
          to == KVCard::STATE_WASTE)) {
         if (c1 < 0 || c1 >= kColumnCount) return;
-        detachCard(card);
-        const auto& column = mVec7Cols[c1];
-        const int z = column.empty() ? 11 : column.back()->getKVDefautlZOrder() + 1;
-        placeCardOnColumn(card, c1, nextColumnPos(c1), z);
+        moveCard(card, mVec7Cols[c1], nullptr);
         sortCardsByZorder();
     } else if (from == KVCard::STATE_WASTE &&
                (to == KVCard::STATE_COLUMN_OPEN || to == KVCard::STATE_FOUNDATION)) {
         if (c1 < 0 || c1 > cells) return;
-        detachCard(card);
-        putCardInCell(card, c1);
-        const int at = std::min(c1, static_cast<int>(mVecViewShow.size()));
-        mVecViewShow.insert(mVecViewShow.begin() + at, card);
+        moveCard(card, mVecViewShow, nullptr, {.at = c1, .z = card->getKVDefautlZOrder()});
     } else if (from == KVCard::STATE_WASTE && to == KVCard::STATE_WASTE) {
-        // A shift moves the card between slots only; the list was already put back in order
+        // A shift moves the card between cells only; the pile was already put back in order
         // by the record that reinserted the card which left.
-        if (c1 < 0 || c1 >= kFreeCellCount) return;
-        putCardInCell(card, c1);
+        if (c1 < 0 || c1 >= kFreeCellCount || !mVecViewShow.contains(card)) return;
+        card->setKVDefautlPos(cellPos(c1));
+        card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), card->getKVDefautlPos(),
+                                                   card->getKVDefautlZOrder());
     } else if (from == KVCard::STATE_FOUNDATION && to == KVCard::STATE_COLUMN_OPEN) {
         if (c1 < 0 || c1 >= kFoundationCount) return;
-        detachCard(card);
-        auto& goal = mVecGoals[c1];
-        const int z = 10 + static_cast<int>(goal.size());
-        card->setKVDefautlPos(foundationPos(c1));
-        card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), card->getKVDefautlPos(), z);
-        card->setCARD_STATE(KVCard::STATE_FOUNDATION);
-        card->setCOL(c1);
-        goal.push_back(card);
+        moveCard(card, mVecGoals[c1], nullptr);
     } else if (from == KVCard::STATE_COLUMN_CLOSED && to == KVCard::STATE_COLUMN_OPEN) {
+        KVPile* column = pileOf(card);
+        if (!column || column->getRole() != KVPile::Role::Column) return;
         card->resetFlipCArd();
-        card->setCARD_STATE(KVCard::STATE_COLUMN_CLOSED);
+        column->turn(card, false);
     }
 }
 
 void SolitaireScene5::afterUndoGroup() {
-    // Shift records move cards between slots without touching the list; keep the list in
-    // slot order so that list position and slot agree again.
-    std::stable_sort(mVecViewShow.begin(), mVecViewShow.end(),
-                     [](const KVCard* a, const KVCard* b) { return a->getCOL() < b->getCOL(); });
+    // Shift records move cards between cells without touching the pile; put the pile in the
+    // order the cells show, so that a card's place and its cell agree again.
+    mVecViewShow.reorder([](const KVCard* a, const KVCard* b) {
+        return a->getKVDefautlPos().x < b->getKVDefautlPos().x;
+    });
     for (int c = 0; c < kColumnCount; ++c) updateColorCardsAtCol(c);
 }

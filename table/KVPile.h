@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -68,6 +69,12 @@ public:
     // Takes the card out; false when the pile does not hold it.
     bool remove(const KVCard* card);
     void clear() { mCards.clear(); }
+    // Puts the cards in the order `less` gives (stable), renumbering a slot row.
+    template <class Less>
+    void reorder(Less less) {
+        std::stable_sort(mCards.begin(), mCards.end(), less);
+        renumber();
+    }
     // A column card turns face up or down where it lies (its state follows).
     void turn(KVCard* card, bool faceUp);
 

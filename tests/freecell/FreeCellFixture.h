@@ -120,9 +120,9 @@ public:
         return scene;
     }
 
-    std::vector<KVCard*>& col(int c) { return scene->mVec7Cols[c]; }
-    std::vector<KVCard*>& goal(int f) { return scene->mVecGoals[f]; }
-    std::vector<KVCard*>& cells() { return scene->mVecViewShow; }
+    const KVPile& col(int c) { return scene->mVec7Cols[c]; }
+    const KVPile& goal(int f) { return scene->mVecGoals[f]; }
+    const KVPile& cells() { return scene->mVecViewShow; }
     KVCard* top(int c) { return col(c).back(); }
     KVCard* byIndex(int index) { return scene->findCardByIndex(index); }
     // Where a point of the table layer shows on the screen, in design coordinates.

@@ -12,6 +12,7 @@ namespace {
 class RandomPlay : public FreeCellFixture, public ::testing::WithParamInterface<unsigned> {
 protected:
     void expectConsistent(int step) {
+        EXPECT_EQ(scene->pileFault(), "") << "step " << step;
         SCOPED_TRACE("step " + std::to_string(step));
         std::map<KVCard*, int> seen;
         for (int c = 0; c < 8; ++c) {
