@@ -55,6 +55,15 @@ public:
     }
     // Shows what the last render drew (a window's present); nothing for offscreen targets.
     virtual void present() {}
+
+    // Where the frame goes in the output, in output pixels (origin top left, y down); the
+    // output around it shows the clear colour. An empty rectangle, the default, is the whole
+    // output. A window keeps a phone's proportions this way whatever its own shape is.
+    void setFrameRect(const Rect& pixels) { mFrameRect = pixels; }
+    const Rect& getFrameRect() const { return mFrameRect; }
+
+protected:
+    Rect mFrameRect;
 };
 
 }  // namespace engine

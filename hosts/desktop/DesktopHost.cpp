@@ -21,6 +21,7 @@
 #include "hosts/desktop/Keys.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/StartupClock.h"
+#include "hosts/desktop/WindowFit.h"
 
 namespace {
 
@@ -49,7 +50,10 @@ private:
     void onKey(KeyAction action);
     void goToBackground();
     void returnToForeground();
-    engine::Vec2 toDesign(int x, int y) const;
+    // A mouse position (window points) in design units; `inside` says whether it lies on
+    // the frame.
+    engine::Vec2 toDesign(int x, int y, bool* inside = nullptr) const;
+    engine::Rect frameRect() const;
     void frame(double now);
 
     engine::Application& mApp;
@@ -65,17 +69,80 @@ private:
     bool mFirstFrameShown = false;
     bool mSaveFailed = false;  // the latest save on the way to the background failed
     double mLastTick = 0;
+    std::optional<fit::Placement> mPlacement;  // the latest normal (not full, not maximised)
+
+public:
+    // Remembers the window's place and size while it is a normal window.
+    void notePlacement();
+    const std::optional<fit::Placement>& placement() const { return mPlacement; }
 };
 
 // The sound switch the M key flips, kept with the games.
 constexpr const char* kKeySoundOff = "kKeyDesktopSoundOff";
+// Where the player last left the window: "x,y,w,h" in desktop points.
+constexpr const char* kKeyWindow = "kKeyDesktopWindow";
+// The game's own frame when nothing else asks for one: a phone's shape.
+constexpr engine::Size kPhoneFrame{411.42856f, 845.7143f};
+// What shows around the frame in a window of another shape: the table's felt at its edge.
+constexpr engine::Color4B kFelt{14, 62, 36, 255};
+
+// The first window: its size and place, and the frame the game lays itself out for.
+struct WindowPlan {
+    engine::Size points;
+    std::optional<SDL_Point> position;
+    bool remembered = false;  // restored from the store
+};
+
+WindowPlan planWindow(const Options& options, engine::SettingsStore& settings) {
+    WindowPlan plan;
+    const std::vector<engine::Rect> displays = engine::SdlWindow::usableDisplayBounds();
+    if (options.size) {
+        plan.points = *options.size;
+        return plan;
+    }
+    if (auto stored = fit::Placement::parse(settings.getStringForKey(kKeyWindow))) {
+        for (const engine::Rect& usable : displays) {
+            if (!stored->showsOn(usable)) continue;
+            plan.points = engine::Size(float(stored->w), float(stored->h));
+            plan.position = SDL_Point{stored->x, stored->y};
+            plan.remembered = true;
+            return plan;
+        }
+    }
+    const int scale = engine::SdlWindow::desktopScale();
+    const engine::Size wanted(std::round(kPhoneFrame.width * float(scale)),
+                              std::round(kPhoneFrame.height * float(scale)));
+    plan.points = fit::firstWindowSize(wanted, displays.empty() ? engine::Size{}
+                                                                : displays.front().size);
+    return plan;
+}
 
 // What a toast tells the player when the game in progress could not be kept.
 constexpr const char* kSaveFailedMessage = "Could not save the game";
 
-engine::Vec2 WindowSession::toDesign(int x, int y) const {
+engine::Rect WindowSession::frameRect() const {
+    // The frame keeps the shape the game laid itself out for.
+    const engine::Size frame = engine::Director::getInstance().getOpenGLView()->getFrameSize();
+    const float shape = frame.height / frame.width;
+    return fit::frameInWindow(mWindow.pixelSize(), shape, shape);
+}
+
+engine::Vec2 WindowSession::toDesign(int x, int y, bool* inside) const {
     const engine::View* view = engine::Director::getInstance().getOpenGLView();
-    return view->windowToDesign(engine::Vec2(float(x), float(y)));
+    const engine::Size points = mWindow.pointSize(), pixels = mWindow.pixelSize();
+    const float sx = points.width > 0 ? pixels.width / points.width : 1;
+    const float sy = points.height > 0 ? pixels.height / points.height : 1;
+    const fit::FramePoint at = fit::windowToFrame(
+        frameRect(), engine::Vec2(float(x) * sx, float(y) * sy), view->getFrameSize());
+    if (inside) *inside = at.inside;
+    return view->windowToDesign(at.at);
+}
+
+void WindowSession::notePlacement() {
+    if (mWindow.isFullscreen() || mWindow.isMaximized() || mWindow.isMinimized()) return;
+    const SDL_Point at = mWindow.position();
+    const engine::Size size = mWindow.pointSize();
+    mPlacement = fit::Placement{at.x, at.y, int(size.width), int(size.height)};
 }
 
 void WindowSession::goToBackground() {
@@ -165,8 +232,12 @@ void WindowSession::handle(const SDL_Event& event) {
                         mInputSeen = true;
                     }
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MOVED:
+                    notePlacement();
+                    mRedraw = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
                     mRedraw = true;
                     break;
                 default:
@@ -175,8 +246,12 @@ void WindowSession::handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !mFingerDown && !mInBackground) {
+                // The felt around the frame is not the screen: a touch there does nothing.
+                bool inside = false;
+                const engine::Vec2 at = toDesign(event.button.x, event.button.y, &inside);
+                if (!inside) break;
                 mFingerDown = true;
-                director.touchBegan(toDesign(event.button.x, event.button.y));
+                director.touchBegan(at);
                 mInputSeen = true;
             }
             break;
@@ -217,8 +292,9 @@ void WindowSession::frame(double now) {
     director.tick(wasIdle ? elapsed : std::min(elapsed, kMaxFrameStep));
     if (mRedraw || mInputSeen || mAlwaysDraw || director.pictureMayChange()) {
         if (!mFirstFrameShown) startup::mark("first frame stepped");
-        // The window's picture is lost or was never drawn: draw it whole.
+        // The window's picture is lost or was never drawn (or resized): draw it whole.
         if (mRedraw) director.invalidateFrame();
+        mRenderer.setFrameRect(frameRect());
         director.drawFrame();
         if (!mFirstFrameShown) startup::mark("first frame drawn");
         mRenderer.present();
@@ -298,8 +374,14 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
     director.setAudio(std::make_unique<engine::SdlAudioPlayer>());
     Sound::getInstance().setSoundOff(options.mute ||
                                      director.getSettings().getBoolForKey(kKeySoundOff));
-    if (options.size) {
-        director.setOpenGLView(std::make_unique<engine::View>("Lumorra", *options.size));
+    const WindowPlan plan = planWindow(options, director.getSettings());
+    // The game lays itself out for a frame of a phone's proportions, the largest the window
+    // holds; the phone's own frame is the launch step's default.
+    const engine::Size frame = fit::frameInWindow(plan.points).size;
+    if (options.size || plan.points.width != std::round(kPhoneFrame.width) ||
+        plan.points.height != std::round(kPhoneFrame.height)) {
+        director.setOpenGLView(std::make_unique<engine::View>(
+            "Lumorra", options.size && frame == plan.points ? *options.size : frame));
     }
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching() || !director.getOpenGLView()) {
@@ -311,9 +393,9 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
     startup::mark("game launched");
     const engine::View* view = director.getOpenGLView();
     std::string error;
-    auto window =
-        engine::SdlWindow::open(view->getName(), int(std::lround(view->getFrameSize().width)),
-                                int(std::lround(view->getFrameSize().height)), error);
+    auto window = engine::SdlWindow::open(view->getName(), int(std::lround(plan.points.width)),
+                                          int(std::lround(plan.points.height)), error,
+                                          plan.position);
     if (!window) {
         std::fprintf(stderr, "lumorra: %s\n", error.c_str());
         director.reset();
@@ -334,15 +416,23 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
                           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     engine::SdlRenderer* sdlRenderer = nullptr;
     if (software) {
-        director.setRenderer(std::make_unique<engine::SdlWindowSurfaceRenderer>(window->window()));
+        auto renderer = std::make_unique<engine::SdlWindowSurfaceRenderer>(window->window());
+        renderer->pixman().setClearColor(kFelt);
+        director.setRenderer(std::move(renderer));
     } else {
         auto renderer = std::make_unique<engine::SdlRenderer>(window->renderer());
+        renderer->setClearColor(kFelt);
         sdlRenderer = renderer.get();
         director.setRenderer(std::move(renderer));
     }
     {
         WindowSession session(app, *window, *director.getRenderer(), sdlRenderer);
+        session.notePlacement();
         session.loop();
+        // The next start opens where the player left the window (not what --size asked).
+        if (!options.size && session.placement()) {
+            director.getSettings().setStringForKey(kKeyWindow, session.placement()->text());
+        }
     }
     // A game that could not be kept must not end as a success.
     int status = 0;

@@ -83,6 +83,8 @@ SDL_Texture* SdlRenderer::scaledCopy(uint64_t id, const Uploaded& texture, const
     SDL_SetTextureAlphaMod(texture.texture, 255);
     SDL_RenderCopy(mRenderer, texture.texture, &src, nullptr);
     SDL_SetRenderTarget(mRenderer, target);
+    // Changing the target resets the viewport: back to the frame's rectangle.
+    SDL_RenderSetViewport(mRenderer, mFrameRect.size.width > 0 ? &mViewport : nullptr);
     mScaledPixels += size_t(w) * size_t(h);
     entry.texture = scaled;
     return scaled;
@@ -193,10 +195,22 @@ void SdlRenderer::render(const DrawList& list, Size designSize) {
     mDrawn = true;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
+    SDL_RenderSetViewport(mRenderer, nullptr);
     SDL_RenderSetClipRect(mRenderer, nullptr);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(mRenderer, mClear.r, mClear.g, mClear.b, mClear.a);
-    SDL_RenderClear(mRenderer);
+    SDL_RenderClear(mRenderer);  // the whole output, whatever the viewport
+    if (mFrameRect.size.width > 0 && mFrameRect.size.height > 0) {
+        // Drawing coordinates are the viewport's own, so the frame maps as onto a whole
+        // output of its size; the viewport also keeps it inside its rectangle.
+        mViewport = SDL_Rect{int(std::lround(mFrameRect.origin.x)),
+                             int(std::lround(mFrameRect.origin.y)),
+                             int(std::lround(mFrameRect.size.width)),
+                             int(std::lround(mFrameRect.size.height))};
+        SDL_RenderSetViewport(mRenderer, &mViewport);
+        outW = mViewport.w;
+        outH = mViewport.h;
+    }
     if (outW <= 0 || outH <= 0 || designSize.width <= 0 || designSize.height <= 0) {
         SDL_RenderFlush(mRenderer);
         return;

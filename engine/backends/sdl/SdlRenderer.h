@@ -69,6 +69,7 @@ private:
     SDL_Renderer* mRenderer = nullptr;
     bool mOwnsRenderer = false;
     Color4B mClear{0, 0, 0, 255};
+    SDL_Rect mViewport{};  // the frame's rectangle, when one is set
     std::unordered_map<uint64_t, Uploaded> mTextures;
     uint64_t mFrame = 0;
     bool mDrawn = false;

@@ -59,19 +59,44 @@ bool SdlWindow::startVideo(std::string& error) {
     return true;
 }
 
+std::vector<Rect> SdlWindow::usableDisplayBounds() {
+    std::vector<Rect> out;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) {
+            out.emplace_back(float(r.x), float(r.y), float(r.w), float(r.h));
+        }
+    }
+    return out;
+}
+
+int SdlWindow::desktopScale() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") return 1;
+    const char* scale = std::getenv("GDK_SCALE");
+    const int n = scale ? std::atoi(scale) : 1;
+    return n >= 1 && n <= 4 ? n : 1;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
-                                           std::string& error) {
+                                           std::string& error,
+                                           std::optional<SDL_Point> position) {
     const bool software = !std::getenv("SDL_RENDER_DRIVER") && !gpuSession();
     // Without this the software renderer would present through an OpenGL texture.
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::unique_ptr<SdlWindow> window(new SdlWindow());
-    window->mWindow =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                         height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    const int x = position ? position->x : int(SDL_WINDOWPOS_CENTERED);
+    const int y = position ? position->y : int(SDL_WINDOWPOS_CENTERED);
+    window->mWindow = SDL_CreateWindow(
+        title.c_str(), x, y, width, height,
+        SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window->mWindow) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // Small enough for any screen, large enough that cards stay cards.
+    SDL_SetWindowMinimumSize(window->mWindow, 160, 256);
     if (!software) {
         window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, SDL_RENDERER_ACCELERATED);
     }

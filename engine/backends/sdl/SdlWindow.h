@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -17,9 +19,17 @@ public:
     // driver SDL_VIDEODRIVER names. False (with `error` set to one line) where there is
     // none, rather than letting SDL fall back to drawing off screen, unseen.
     static bool startVideo(std::string& error);
-    // Needs SDL's video subsystem. nullptr (with `error` set) when no window can be opened.
+    // Needs SDL's video subsystem. A resizable window of `width` x `height` points, centred
+    // on the first display unless `position` says where. nullptr (with `error` set) when no
+    // window can be opened.
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
-                                           std::string& error);
+                                           std::string& error,
+                                           std::optional<SDL_Point> position = std::nullopt);
+    // The usable area (without panels and docks) of every display, in desktop points.
+    static std::vector<Rect> usableDisplayBounds();
+    // How many pixels a point of the desktop has for the first window: the desktop's own
+    // integer scale on X11 (GDK_SCALE), 1 elsewhere (Wayland scales for SDL).
+    static int desktopScale();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -31,6 +41,12 @@ public:
     Size pointSize() const;
     Size pixelSize() const;
     bool isMinimized() const { return SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED; }
+    bool isMaximized() const { return SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED; }
+    SDL_Point position() const {
+        SDL_Point p{};
+        SDL_GetWindowPosition(mWindow, &p.x, &p.y);
+        return p;
+    }
     // Fullscreen at the desktop's own resolution, or back to the window it was.
     bool isFullscreen() const {
         return SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP;
