@@ -292,8 +292,10 @@ void PixmanRenderer::drawQuad(const DrawQuad& quad, const PixelRect& clip) {
         }
     }
 
-    // Any other quad: its full affine transform, sampled bilinearly. Corners run bottom
-    // left, bottom right, top right, top left of the source rectangle.
+    // Any other quad (a card turning in flight, a spinning star): its full affine transform,
+    // sampled at the nearest texel, which is twice as fast as filtering and looks as SDL's
+    // triangles did. Corners run bottom left, bottom right, top right, top left of the
+    // source rectangle.
     const Texels t = texelsOf(quad, *quad.texture, false);
     if (t.w <= 0 || t.h <= 0 || quad.uv.size.width <= 0 || quad.uv.size.height <= 0) return;
     double px[4], py[4];
@@ -338,7 +340,7 @@ void PixmanRenderer::drawQuad(const DrawQuad& quad, const PixelRect& clip) {
     }
     if (source) {
         pixman_image_set_transform(source, &fixed);
-        pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
         pixman_image_composite32(quad.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, mask,
                                  mTarget, box.x, box.y, 0, 0, box.x, box.y, box.w, box.h);

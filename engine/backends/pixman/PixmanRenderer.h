@@ -25,7 +25,8 @@ struct PixelRect {
 // surfaces hold them) with pixman, which composites affine-transformed pictures with
 // bilinear filtering at memory speed. Upright quads of their picture's size are plain
 // copies (opaque ones without blending); upright quads of another size are scaled once and
-// then copied; every other quad goes through its full affine transform. A damaged frame is
+// then copied; every other quad goes through its full affine transform, sampled at the
+// nearest texel. A damaged frame is
 // drawn only inside its rectangles: each pixel's value depends on the quads over it alone,
 // never on the rectangle being drawn, so a damaged frame equals a full one pixel for pixel.
 class PixmanRenderer : public Renderer {

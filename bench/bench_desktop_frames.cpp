@@ -1,0 +1,238 @@
+// What a player's machine pays for the window without a GPU: the software drawing of a win
+// celebration at 1080 x 1920 (time per frame; 16.7 ms is 60 frames a second), how many
+// pixels reach the display per frame at rest on each screen, and the program's start-up to
+// its first frame.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+extern char** environ;
+
+#include "app/AppDelegate.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/backends/pixman/PixmanRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "hosts/headless/HeadlessHost.h"
+#include "klondike/SolitaireScene.h"
+#include "spider/SolitaireScene4.h"
+#include "table/KVGameScene.h"
+
+namespace {
+
+// Screens as the main menu's buttons open them (x, y in pixels of the 411 x 846 window).
+struct MenuButton {
+    const char* name;
+    float y;  // 0: stay on the menu
+};
+constexpr MenuButton kScreens[] = {{"Menu", 0},           {"Klondike", 294.0f},
+                                   {"Spider1Suit", 366.8f}, {"Spider2Suit", 439.5f},
+                                   {"Spider4Suit", 512.2f}, {"FreeCell", 584.9f}};
+
+// --- celebrations -----------------------------------------------------------------------
+
+std::unique_ptr<KVGameScene> wonTable(bool spider) {
+    std::unique_ptr<KVGameScene> scene;
+    if (spider) {
+        scene = std::make_unique<SolitaireScene4>();
+    } else {
+        scene = std::make_unique<SolitaireScene>();
+    }
+    scene->init();
+    return scene;
+}
+
+enum class Drawing { Damaged, Whole, OldSdlSoftware };
+
+// Every frame of the looping celebration as the window draws it, so flights, figures and
+// bursts are all in the mean. The time includes stepping the game.
+void celebration(benchmark::State& state, bool spider, Drawing drawing) {
+    HeadlessHost::Options options;
+    options.frameSize = engine::Size(1080, 1920);
+    options.seed = 7;
+    HeadlessHost host(options);
+    auto made = wonTable(spider);
+    KVGameScene* scene = made.get();
+    host.runScene(std::move(made));
+    host.advance(3);
+    scene->runEffectWin();
+    auto& director = engine::Director::getInstance();
+
+    SDL_Surface* surface = nullptr;
+    engine::PixmanRenderer* pixman = nullptr;
+    if (drawing == Drawing::OldSdlSoftware) {
+        // The window's former drawing: SDL's software renderer on an XRGB surface.
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
+        director.setRenderer(engine::SdlRenderer::createForSurface(surface));
+    } else {
+        auto renderer = std::make_unique<engine::PixmanRenderer>();
+        renderer->allocateTarget(1080, 1920);
+        pixman = renderer.get();
+        director.setRenderer(std::move(renderer));
+    }
+    double pixels = 0;
+    for (auto _ : state) {
+        host.step();
+        if (drawing == Drawing::Whole) director.invalidateFrame();
+        director.drawFrame();
+        if (pixman) pixels += double(pixman->changedPixels());
+    }
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    if (pixman) state.counters["pixels_per_frame"] = pixels / double(state.iterations());
+    director.setRenderer(nullptr);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+void BM_KlondikeCelebration1080x1920(benchmark::State& s) {
+    celebration(s, false, Drawing::Damaged);
+}
+void BM_SpiderCelebration1080x1920(benchmark::State& s) { celebration(s, true, Drawing::Damaged); }
+void BM_SpiderCelebration1080x1920_WholeFrames(benchmark::State& s) {
+    celebration(s, true, Drawing::Whole);
+}
+void BM_SpiderCelebration1080x1920_OldSdlSoftware(benchmark::State& s) {
+    celebration(s, true, Drawing::OldSdlSoftware);
+}
+BENCHMARK(BM_KlondikeCelebration1080x1920)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_SpiderCelebration1080x1920)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_SpiderCelebration1080x1920_WholeFrames)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_SpiderCelebration1080x1920_OldSdlSoftware)->Unit(benchmark::kMillisecond);
+
+// --- pixels presented at rest -----------------------------------------------------------
+
+// Twenty seconds of a screen at rest, paced as the window paces it (frames only while the
+// picture may change, every other one while only decorations move), at 411 x 846.
+void pixelsAtRest(benchmark::State& state, const MenuButton& screen) {
+    HeadlessHost::Options options;
+    options.frameSize = engine::Size(411, 846);
+    options.seed = 7;
+    HeadlessHost host(options);
+    AppDelegate app;
+    host.launch(app);
+    auto& director = engine::Director::getInstance();
+    auto renderer = std::make_unique<engine::PixmanRenderer>();
+    renderer->allocateTarget(411, 846);
+    engine::PixmanRenderer* pixman = renderer.get();
+    director.setRenderer(std::move(renderer));
+    if (screen.y > 0) host.tapPixels(engine::Vec2(205.5f, screen.y));
+    host.advance(5);  // the deal's flights are over
+    director.drawFrame();
+    constexpr int kSteps = 20 * 60;
+    double pixels = 0, frames = 0;
+    for (auto _ : state) {
+        bool skipped = false;
+        for (int i = 0; i < kSteps; ++i) {
+            host.step();
+            if (!director.pictureMayChange()) continue;
+            if (director.onlyAmbientMotion() && !skipped) {
+                skipped = true;  // half rate: the next step is drawn
+                continue;
+            }
+            skipped = false;
+            director.drawFrame();
+            pixels += double(pixman->changedPixels());
+            ++frames;
+        }
+    }
+    const double runs = double(state.iterations());
+    state.counters["frames_per_s"] = frames / runs / 20.0;
+    state.counters["pixels_per_frame"] = frames > 0 ? pixels / frames : 0;
+    state.counters["pixels_per_s"] = pixels / runs / 20.0;
+    state.counters["share_of_window"] = frames > 0 ? pixels / frames / (411.0 * 846.0) : 0;
+    director.setRenderer(nullptr);
+}
+
+// --- start-up ---------------------------------------------------------------------------
+
+// The program itself, from the process start to its first frame drawn in its window. Needs
+// an X display: run the benchmarks under `xvfb-run -a`.
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs an X display (run under xvfb-run -a)");
+        return;
+    }
+    const std::string store = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                              "/lumorra-bench-startup.sqlite3";
+    double sum = 0;
+    for (auto _ : state) {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        setenv("LUMORRA_REPORT_STARTUP", "1", 1);
+        std::string program = LUMORRA_PROGRAM;
+        std::string mute = "--mute", storeFlag = "--store";
+        std::string storePath = store;
+        char* argv[] = {program.data(), mute.data(), storeFlag.data(), storePath.data(), nullptr};
+        pid_t pid = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeFds[1]);
+        if (spawned != 0) {
+            close(pipeFds[0]);
+            state.SkipWithError("cannot start the program");
+            return;
+        }
+        double ms = -1;
+        std::string seen;
+        char buffer[512];
+        ssize_t n;
+        while (ms < 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+            seen.append(buffer, size_t(n));
+            if (seen.find("first frame") != std::string::npos) {
+                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                               t0)
+                         .count();
+            }
+        }
+        kill(pid, SIGTERM);
+        while (read(pipeFds[0], buffer, sizeof buffer) > 0) {
+        }
+        close(pipeFds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (ms < 0) {
+            state.SkipWithError("no first frame reported");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        sum += ms;
+    }
+    state.counters["first_frame_ms"] = sum / double(state.iterations());
+    std::remove(store.c_str());
+}
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const MenuButton& screen : kScreens) {
+        benchmark::RegisterBenchmark((std::string("BM_PixelsPresentedAtRest/") + screen.name).c_str(),
+                                     [screen](benchmark::State& s) { pixelsAtRest(s, screen); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
