@@ -57,6 +57,38 @@ TEST_P(SpiderLongColumn, TwentySixCardsStayAboveTheButtonsAndTheLastAnswers) {
     drag(at(five), dropPoint(7));  // onto the six of clubs
     EXPECT_EQ(top(7), five);
     expectInSight(9);
+
+    // King to six of diamonds to the empty column 0: seventeen cards fit, and the gaps grow
+    // back to 17.5 below face-down cards and 35 between face-up ones.
+    KVCard* king = col(9)[17];
+    ASSERT_EQ(king->getIndex(), 39);
+    drag(grip(king), dropPoint(0));
+    ASSERT_EQ(col(9).size(), 17u);
+    ASSERT_EQ(col(0).size(), 8u);
+    for (size_t i = 0; i < 17; ++i) {
+        const float y = 900 - 17.5f * float(std::min<size_t>(i, 5)) - 35 * float(i > 5 ? i - 5 : 0);
+        EXPECT_FLOAT_EQ(col(9)[i]->getKVDefautlPos().y, y) << i;
+    }
+    expectInSight(9);
+}
+
+// The hint shows the four of spades going onto the long column where the move will really put
+// it: at the closed-up place above the buttons, not a whole gap further down.
+TEST_P(SpiderLongColumn, HintAimsWhereTheMoveLands) {
+    Stored s = longColumn();
+    s.cols[7] = "";
+    s.cols[8] = "4:1";
+    start(spider::kFourSuits, s);
+    pressHint();
+    ASSERT_TRUE(scene->mHintGhost->isVisible());
+    ASSERT_EQ(scene->mHintToIndex, 9);
+    const engine::Vec2 aimed = scene->mHintGhost->getKVDefautlPos();
+
+    KVCard* four = top(8);
+    drag(at(four), dropPoint(9));
+    ASSERT_EQ(top(9), four);
+    EXPECT_EQ(four->getKVDefautlPos(), aimed);
+    expectInSight(9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SpiderLongColumn, scenetest::designAndTallScreens(),
