@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -43,7 +44,11 @@ struct Pile {
         return static_cast<int>(
             CardRules::movableRunLength(std::span<const int>(up, static_cast<std::size_t>(n)), rule));
     }
-    bool operator==(const Pile&) const = default;
+    // Slots above the top are stale after a pop, so only the cards themselves compare.
+    bool operator==(const Pile& o) const {
+        return size == o.size && down == o.down &&
+               std::equal(cards.begin(), cards.begin() + size, o.cards.begin());
+    }
 };
 
 // FNV-1a style mixing for the positions' keys.

@@ -1,0 +1,85 @@
+#include "tools/solver/game/Modes.h"
+
+#include <nlohmann/json.hpp>
+
+namespace solver {
+
+namespace {
+struct ModeInfo {
+    Mode mode;
+    const char* name;
+    const char* menu;
+    const char* playing;
+};
+constexpr ModeInfo kModes[] = {
+    {Mode::Klondike, "klondike", "Basic Mode", "kKeyPlaying"},
+    {Mode::Spider1, "spider1", "Spider 1 Suit", "kKeyPlaying_spider"},
+    {Mode::Spider2, "spider2", "Spider 2 Suit", "kKeyPlaying_spider3"},
+    {Mode::Spider4, "spider4", "Spider 4 Suit", "kKeyPlaying_spider4"},
+    {Mode::FreeCell, "freecell", "Free Cell", "kKeyPlayingFreecell"},
+    {Mode::FreeCellTextbook, "freecell-textbook", "Free Cell", "kKeyPlayingFreecell"},
+};
+const ModeInfo& info(Mode mode) {
+    for (const auto& m : kModes)
+        if (m.mode == mode) return m;
+    return kModes[0];
+}
+
+template <class Game>
+Answer run(const std::vector<Game>& variants, const typename Game::State& start, Budget budget,
+           std::uint64_t tryNodes) {
+    const Game& game = variants.front();
+    const auto solution = solve(variants, start, budget, tryNodes);
+    Answer a;
+    a.outcome = solution.outcome;
+    a.nodes = solution.nodes;
+    a.seconds = solution.seconds;
+    a.moves = solution.moves.size();
+    if (a.outcome == Outcome::Won) {
+        a.replayed = replayWins(game, start, solution.moves);
+        // A line the checker refuses is a fault of the search, never a win.
+        if (!a.replayed) a.outcome = Outcome::Unknown;
+    }
+    a.line = solution.moves;
+    return a;
+}
+}  // namespace
+
+std::optional<Mode> parseMode(const std::string& name) {
+    for (const auto& m : kModes)
+        if (name == m.name) return m.mode;
+    return std::nullopt;
+}
+const char* modeName(Mode mode) { return info(mode).name; }
+const char* menuText(Mode mode) { return info(mode).menu; }
+const char* playingKey(Mode mode) { return info(mode).playing; }
+int spiderSuits(Mode mode) { return mode == Mode::Spider1 ? 1 : mode == Mode::Spider2 ? 2 : 4; }
+bool isSpider(Mode mode) {
+    return mode == Mode::Spider1 || mode == Mode::Spider2 || mode == Mode::Spider4;
+}
+bool isFreeCell(Mode mode) { return mode == Mode::FreeCell || mode == Mode::FreeCellTextbook; }
+
+Answer solvePosition(Mode mode, const Position& position, Budget budget) {
+    if (mode == Mode::Klondike)
+        return run(std::vector<KlondikeGame>{KlondikeGame{}}, std::get<KlondikePosition>(position),
+                   budget, KlondikeGame::kBestFirstNodes);
+    if (isSpider(mode))
+        return run(std::vector<SpiderGame>{SpiderGame{SpiderRules{spiderSuits(mode)}}},
+                   std::get<SpiderPosition>(position), budget, SpiderGame::kBestFirstNodes);
+    std::vector<FreeCellGame> variants;
+    for (const auto& w : FreeCellGame::kWeighings)
+        variants.emplace_back(FreeCellRules{mode == Mode::FreeCellTextbook}, w);
+    return run(variants, std::get<FreeCellPosition>(position), budget, 50'000);
+}
+
+std::string answerJson(Mode mode, const Answer& a) {
+    nlohmann::json out{{"result", outcomeName(a.outcome)},
+                       {"moves", a.outcome == Outcome::Won ? a.moves : 0},
+                       {"nodes", a.nodes},
+                       {"seconds", a.seconds},
+                       {"game", modeName(mode)},
+                       {"knowledge", "full: face-down and stock cards are known to the search"}};
+    return out.dump();
+}
+
+}  // namespace solver

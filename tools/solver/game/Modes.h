@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tools/solver/FreeCell.h"
+#include "tools/solver/Klondike.h"
+#include "tools/solver/Search.h"
+#include "tools/solver/Spider.h"
+
+// The solver's view of the five games plus textbook FreeCell: which rules, which scene,
+// which menu button, which stored keys.
+namespace solver {
+
+enum class Mode { Klondike, Spider1, Spider2, Spider4, FreeCell, FreeCellTextbook };
+
+std::optional<Mode> parseMode(const std::string& name);
+const char* modeName(Mode mode);
+// The main menu's button that opens the mode's game.
+const char* menuText(Mode mode);
+// The stored key saying that the mode's game is in progress.
+const char* playingKey(Mode mode);
+int spiderSuits(Mode mode);
+bool isSpider(Mode mode);
+bool isFreeCell(Mode mode);
+
+using Position = std::variant<KlondikePosition, SpiderPosition, FreeCellPosition>;
+using Line = std::variant<std::vector<KlondikeMove>, std::vector<SpiderMove>,
+                          std::vector<FreeCellMove>>;
+
+struct Answer {
+    Outcome outcome = Outcome::Unknown;
+    Line line;
+    std::size_t moves = 0;
+    std::uint64_t nodes = 0;
+    double seconds = 0;
+    bool replayed = false;  // the line was checked move by move and ends in a win
+};
+
+// Searches `position` under the mode's rules and replays a found line through the move
+// checker before calling it won.
+Answer solvePosition(Mode mode, const Position& position, Budget budget);
+
+// One line of JSON: {"result", "moves", "nodes", "seconds", ...}.
+std::string answerJson(Mode mode, const Answer& answer);
+
+}  // namespace solver

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "engine/Math.h"
+#include "tools/solver/game/Modes.h"
+
+namespace solver {
+
+struct ScriptRequest {
+    Mode mode = Mode::FreeCell;
+    std::string storePath;          // the saved game the script's run opens (left unchanged)
+    engine::Size frame{411, 846};  // window pixels
+};
+
+// Plays `answer`'s winning line in the real game on a headless host opened on a copy of the
+// store, and writes every command it gives as a `lumorra --headless` script: wait on the
+// main menu, tap the mode's button, then one tap or drag per move, each aimed at where the
+// live scene shows the card and checked against the solver's position before the next.
+// False with `error` when the game does not follow the line.
+bool writeScript(const ScriptRequest& request, const Position& start, const Answer& answer,
+                 std::ostream& out, std::string& error);
+
+}  // namespace solver
