@@ -81,12 +81,17 @@ public:
     static constexpr int kGoalCount = 8;
     static constexpr int kStockPileCount = 5;
     static constexpr int kStockPileSize = 10;
+    // The gaps of a column laid by moves, undo and a saved game, and the deals' own gap.
+    static constexpr float kFaceUpGap = 35;
+    static constexpr float kFaceDownGap = 17.5f;
+    static constexpr float kDealGap = 22;
     static constexpr int kRunLength = static_cast<int>(CardRules::kCompleteRunLength);
 
     Pile mVecCardPool;
-    std::vector<Pile> mVecViewHiden;  // the five stock piles
-    std::vector<Pile> mVec7Cols;      // the ten columns
-    std::vector<Pile> mVecGoals;      // the eight foundations
+    std::vector<KVPile> mVecViewHiden;  // the five stock piles
+    std::vector<KVPile> mVec7Cols;      // the ten columns
+    std::vector<KVPile> mVecGoals;      // the eight foundations
+    std::vector<KVPile*> tablePiles() override;
     float mColWidth = 72;
     float mTopRowY = 1055;
     float mColTopY = 900;
@@ -119,8 +124,8 @@ private:
     void moveCardsToCol(const Pile& cards, int c);
     // Puts every picked-up card back where it rests.
     void restoreTouchCards(float duration);
-    // Undo's placement of one card on top of column k.
-    void placeOnColumnForUndo(KVCard* card, int k);
+    // Every move's score in one place: 5 points for each card the move earns them for.
+    void scoreMove(int fromState, int toState, bool uncovered, size_t cards);
     // The second half of checkWin.
     void checkAllGoalsFull();
 

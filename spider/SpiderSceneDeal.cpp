@@ -27,18 +27,14 @@ void SpiderScene::onStartRandomDeal() {
         for (int c = 0; c < kColumnCount && k < 54; ++c) {
             d += 0.02f;
             KVCard* card = mVec52Cards[k];
-            mVec7Cols[c].push_back(card);
-            const engine::Vec2 home(mColWidth * c + 36, mColTopY - 22 * r);
+            const bool open = r == 5 || (r == 4 && c >= 4);
+            const engine::Vec2 home(columnPos(c).x, mColTopY - kDealGap * r);
+            mVec7Cols[c].add(card, open);
             card->setKVDefautlPos(home);
             card->runEffectdistributeForMe(card->getPosition(), home, d, 0.3f);
             card->setLocalZOrder(k);
             card->setKVDefautlZOrder(k);
-            card->setCARD_STATE(KVCard::STATE_COLUMN_CLOSED);
-            card->setCOL(c);
-            if (r == 5 || (r == 4 && c >= 4)) {
-                card->show();
-                card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
-            }
+            if (open) card->show();
             ++k;
         }
     }
@@ -48,14 +44,12 @@ void SpiderScene::onStartRandomDeal() {
         for (int p = 0; p < kStockPileCount; ++p) {
             d += 0.02f;
             KVCard* card = mVec52Cards[k++];
-            mVecViewHiden[p].push_back(card);
+            mVecViewHiden[p].add(card, false);
             const engine::Vec2 home = stockPos(p);
             card->setKVDefautlPos(home);
             card->runEffectdistributeForMe(card->getPosition(), home, d, 0.25f);
             card->setLocalZOrder(60 + 10 * p + j);
             card->setKVDefautlZOrder(60 + 10 * p + j);
-            card->setCARD_STATE(KVCard::STATE_STOCK);
-            card->setCOL(p);
         }
     }
 
@@ -69,7 +63,7 @@ void SpiderScene::onStartRandomDeal() {
 void SpiderScene::onStartWinDeal() { onStartRandomDeal(); }
 
 void SpiderScene::processTouchCardView(engine::Vec2 point) {
-    for (const Pile& pile : mVecViewHiden) {
+    for (const KVPile& pile : mVecViewHiden) {
         for (KVCard* card : pile) {
             if (card->hitTest(point)) {
                 processTouchCardViewShow();
@@ -88,36 +82,30 @@ void SpiderScene::processTouchCardViewShow() {
     mLastTapCard = nullptr;
     mVecTriedCols.clear();
 
+    // The pile leaves the stock as a whole, one card onto each column.
+    const Pile dealt = mVecViewHiden[p];
+    mVecViewHiden[p].clear();
     KVUndoGroup group;
     float d = 0;
     int z = 10;
     for (int c = 0; c < kColumnCount; ++c) {
         d += 0.02f;
-        KVCard* card = mVecViewHiden[p][c];
-        Pile& column = mVec7Cols[c];
-        engine::Vec2 home;
-        if (column.empty()) {
-            z += 1;
-            home = columnPos(c);
-        } else {
-            KVCard* top = column.back();
-            z = top->getKVDefautlZOrder() + 1;
-            // Each card keeps its own gap: 22 over a face-down card, 35 over a face-up one.
-            const float o = top->getCARD_STATE() == KVCard::STATE_COLUMN_CLOSED ? 22.0f : 35.0f;
-            home = engine::Vec2(mColWidth * c + 36, top->getKVDefautlPos().y - o);
-        }
-        group.push_back(
-            {card->getCARD_STATE(), KVCard::STATE_COLUMN_OPEN, card->getCOL(), c, card});
+        KVCard* card = dealt[c];
+        KVPile& column = mVec7Cols[c];
+        // Each card keeps its own gap: the deal's over a face-down card, 35 over a face-up one.
+        const engine::Vec2 home = column.nextPos(true, kDealGap);
+        // An empty column counts on from the last card dealt.
+        z = column.empty() ? z + 1 : column.nextZ();
+        const KVCard::CARD_STATE fromState = card->getCARD_STATE();
+        const int fromCol = card->getCOL();
         card->setKVDefautlPos(home);
         card->runEffectMoveCardsWithCallBackZorderAndDelayTime(card->getPosition(), home, z, d);
-        card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
+        column.add(card, true);
+        group.push_back({fromState, card->getCARD_STATE(), fromCol, c, card});
         card->show();
-        card->setCOL(c);
-        column.push_back(card);
         updateColorCardsAtCol(c);
     }
     pushbackUndo(group);
-    mVecViewHiden[p].clear();
     checkHintAble();
     sortCardsByZorder();
 }

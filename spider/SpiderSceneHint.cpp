@@ -9,7 +9,7 @@
 KVCard* SpiderScene::findFrontCard7Col(KVCard* card) const {
     const int c = columnOf(card);
     if (c < 0) return nullptr;
-    const Pile& column = mVec7Cols[c];
+    const KVPile& column = mVec7Cols[c];
     auto it = std::find(column.begin(), column.end(), card);
     if (it == column.begin()) return nullptr;
     KVCard* below = *(it - 1);
@@ -19,7 +19,7 @@ KVCard* SpiderScene::findFrontCard7Col(KVCard* card) const {
 void SpiderScene::checkHintAble() {
     bool found = false;
     for (int c = 0; c < kColumnCount && !found; ++c) {
-        const Pile& column = mVec7Cols[c];
+        const KVPile& column = mVec7Cols[c];
         for (size_t i = 0; i < column.size(); ++i) {
             KVCard* card = column[i];
             if (!inMovableRun(card, column, CardRules::kSpiderColumns.joining)) continue;
@@ -71,13 +71,9 @@ void SpiderScene::callbackButtonHint() {
         ghost->setVisible(true);
         ghost->setPosition(from);
         ghost->setIndex(mHintCard->getIndex());
-        engine::Vec2 to = columnPos(d);
-        if (!mVec7Cols[d].empty()) {
-            KVCard* top = mVec7Cols[d].back();
-            const bool open = top->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN;
-            to.y = landingY(mVec7Cols[d], columnFan(),
-                            top->getKVDefautlPos().y - (open ? 35.0f : 17.5f));
-        }
+        // Where the run would land: the column's next place, on a long column closed up.
+        engine::Vec2 to = mVec7Cols[d].nextPos();
+        if (!mVec7Cols[d].empty()) to.y = landingY(mVec7Cols[d], columnFan(), to.y);
         ghost->setKVDefautlPos(to);
         mActionHolder->stopAllActions();
         mActionHolder->runAction(engine::RepeatForever::create(

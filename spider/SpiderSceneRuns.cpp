@@ -73,12 +73,12 @@ void SpiderScene::moveCardsToGoals(const Pile& run, int f) {
         }
         card->runAction(engine::Sequence::create(std::move(steps)));
 
-        group.push_back({card->getCARD_STATE(), KVCard::STATE_FOUNDATION, card->getCOL(), f, card});
-        card->setCARD_STATE(KVCard::STATE_FOUNDATION);
-        card->setCOL(f);
+        const KVCard::CARD_STATE fromState = card->getCARD_STATE();
+        const int fromCol = card->getCOL();
+        mVecGoals[f].add(card);
+        group.push_back({fromState, KVCard::STATE_FOUNDATION, fromCol, f, card});
         sortCardsByZorder();
-        addScore();
-        mVecGoals[f].push_back(card);
+        scoreMove(fromState, KVCard::STATE_FOUNDATION, false, 1);
         z += 1;
     }
     group.insert(group.end(), kept.begin(), kept.end());

@@ -17,11 +17,11 @@ std::string SpiderScene::key(const char* stem) const {
     return std::string(stem) + mVariant.keySuffix;
 }
 
-std::string SpiderScene::goalsText() const { return PileText::joinPiles(mVecGoals); }
+std::string SpiderScene::goalsText() const { return PileText::joinPiles(PileText::lists(mVecGoals)); }
 
-std::string SpiderScene::stockText() const { return PileText::joinPiles(mVecViewHiden); }
+std::string SpiderScene::stockText() const { return PileText::joinPiles(PileText::lists(mVecViewHiden)); }
 
-std::string SpiderScene::columnsText() const { return PileText::joinColumns(mVec7Cols); }
+std::string SpiderScene::columnsText() const { return PileText::joinColumns(PileText::lists(mVec7Cols)); }
 
 void SpiderScene::doSaveData() {
     engine::SettingsStore& store = engine::Director::getInstance().getSettings();
@@ -50,65 +50,43 @@ void SpiderScene::doLoadData() {
 
     // Cards come out of the pool, so each of the two copies of an index is placed at most
     // once however often a damaged text names it.
-    auto rest = [](KVCard* card, engine::Vec2 pos, int z) {
+    // Each card is laid at its pile's next place at once; a column's cards rest at 10 and
+    // up, a stock pile's and a foundation's at their piles' own z-orders.
+    auto lay = [](KVPile& pile, KVCard* card, bool up) {
+        const engine::Vec2 pos = pile.nextPos(up);
+        const bool column = pile.getRole() == KVPile::Role::Column;
+        const int z = column ? 10 + int(pile.size()) : pile.nextZ();
+        pile.add(card, up);
         card->setKVDefautlPos(pos);
         card->setPosition(pos);
         card->setKVDefautlZOrder(z);
         card->setLocalZOrder(z);
         card->setVisible(true);
+        if (up) {
+            card->show();
+        } else {
+            card->hiden();
+        }
     };
 
     const auto goals = PileText::splitPiles(store.getStringForKey(key("kKeyGoals")), kGoalCount);
     for (size_t f = 0; f < goals.size(); ++f) {
-        int z = 10 + 13 * int(f);
-        for (KVCard* card : PileText::takePile(goals[f], mVecCardPool, kReading)) {
-            mVecGoals[f].push_back(card);
-            rest(card, goalPos(int(f)), z++);
-            card->show();
-            card->setCARD_STATE(KVCard::STATE_FOUNDATION);
-            card->setCOL(int(f));
-        }
+        for (KVCard* card : PileText::takePile(goals[f], mVecCardPool, kReading))
+            lay(mVecGoals[f], card, true);
     }
 
     const auto stock =
         PileText::splitPiles(store.getStringForKey(key("kKeyViewHiden")), kStockPileCount);
     for (size_t p = 0; p < stock.size(); ++p) {
-        int z = 10 + 10 * int(p);
-        for (KVCard* card : PileText::takePile(stock[p], mVecCardPool, kReading)) {
-            mVecViewHiden[p].push_back(card);
-            rest(card, stockPos(int(p)), z++);
-            card->hiden();
-            card->setCARD_STATE(KVCard::STATE_STOCK);
-            card->setCOL(int(p));
-        }
+        for (KVCard* card : PileText::takePile(stock[p], mVecCardPool, kReading))
+            lay(mVecViewHiden[p], card, false);
     }
 
     const auto columns =
         PileText::splitPiles(store.getStringForKey(key("kKey7Cols")), kColumnCount);
     for (size_t c = 0; c < columns.size(); ++c) {
-        int z = 10;
-        Pile& column = mVec7Cols[c];
-        for (const auto& [card, up] : PileText::takeColumn(columns[c], mVecCardPool, kReading)) {
-            float y = mColTopY;
-            if (!column.empty()) {
-                KVCard* top = column.back();
-                y = top->getKVDefautlPos().y;
-                if (!up || top->getCARD_STATE() != KVCard::STATE_COLUMN_OPEN) {
-                    y -= 17.5f;
-                } else {
-                    y -= 35;
-                }
-            }
-            card->setCARD_STATE(up ? KVCard::STATE_COLUMN_OPEN : KVCard::STATE_COLUMN_CLOSED);
-            column.push_back(card);
-            rest(card, engine::Vec2(mColWidth * int(c) + 36, y), z++);
-            card->setCOL(int(c));
-            if (up) {
-                card->show();
-            } else {
-                card->hiden();
-            }
-        }
+        for (const auto& [card, up] : PileText::takeColumn(columns[c], mVecCardPool, kReading))
+            lay(mVec7Cols[c], card, up);
     }
 
     for (int c = 0; c < kColumnCount; ++c) updateColorCardsAtCol(c);

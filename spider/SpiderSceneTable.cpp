@@ -14,9 +14,32 @@ SpiderScene::SpiderScene(const SpiderVariant& variant) : mVariant(variant) {
     } else {
         mVecSuits.assign(mVariant.suits.begin(), mVariant.suits.end());
     }
-    mVecViewHiden.resize(kStockPileCount);
-    mVec7Cols.resize(kColumnCount);
-    mVecGoals.resize(kGoalCount);
+    using Role = KVPile::Role;
+    // A column fans 35 below a face-up card and 17.5 below a face-down one as moves, undo
+    // and a saved game lay it; the deals space their cards by kDealGap instead.
+    for (int c = 0; c < kColumnCount; ++c) {
+        mVec7Cols.emplace_back(Role::Column, c,
+                               KVPile::Layout{.base = columnPos(c),
+                                              .faceDownGap = kFaceDownGap,
+                                              .faceUpGap = kFaceUpGap,
+                                              .zBase = 10});
+    }
+    for (int p = 0; p < kStockPileCount; ++p) {
+        mVecViewHiden.emplace_back(Role::Stock, p,
+                                   KVPile::Layout{.base = stockPos(p), .zBase = 10 * (p + 1)});
+    }
+    for (int f = 0; f < kGoalCount; ++f) {
+        mVecGoals.emplace_back(Role::Foundation, f,
+                               KVPile::Layout{.base = goalPos(f), .zBase = 13 * f + 10});
+    }
+}
+
+std::vector<KVPile*> SpiderScene::tablePiles() {
+    std::vector<KVPile*> piles;
+    for (KVPile& column : mVec7Cols) piles.push_back(&column);
+    for (KVPile& goal : mVecGoals) piles.push_back(&goal);
+    for (KVPile& stock : mVecViewHiden) piles.push_back(&stock);
+    return piles;
 }
 
 int SpiderScene::suitOfEntry(int entry) const {
@@ -35,9 +58,9 @@ void SpiderScene::buildTable() {
             mVec52Cards.push_back(mTableRoot->addChild(std::move(card)));
         }
     }
-    for (auto& pile : mVec7Cols) pile.clear();
-    for (auto& pile : mVecGoals) pile.clear();
-    for (auto& pile : mVecViewHiden) pile.clear();
+    for (KVPile& pile : mVec7Cols) pile.clear();
+    for (KVPile& pile : mVecGoals) pile.clear();
+    for (KVPile& pile : mVecViewHiden) pile.clear();
 
     auto ghost = KVCard::create();
     if (ghost) {
@@ -54,11 +77,11 @@ void SpiderScene::buildTable() {
 }
 
 ColumnFan SpiderScene::columnFan() const {
-    return {mColTopY, 17.5f, 35, ColumnLayout::kReadableIndexHeight * 0.65f};
+    return {mColTopY, kFaceDownGap, kFaceUpGap, ColumnLayout::kReadableIndexHeight * 0.65f};
 }
 
 void SpiderScene::fitColumns(bool animate) {
-    for (const Pile& column : mVec7Cols) fitColumn(column, columnFan(), animate);
+    for (const KVPile& column : mVec7Cols) fitColumn(column.cards(), columnFan(), animate);
 }
 
 void SpiderScene::onReset() {
@@ -76,9 +99,9 @@ void SpiderScene::onReset() {
         // must not leave them grey.
         card->setColor(engine::Color3B::white());
     }
-    for (auto& pile : mVec7Cols) pile.clear();
-    for (auto& pile : mVecGoals) pile.clear();
-    for (auto& pile : mVecViewHiden) pile.clear();
+    for (KVPile& pile : mVec7Cols) pile.clear();
+    for (KVPile& pile : mVecGoals) pile.clear();
+    for (KVPile& pile : mVecViewHiden) pile.clear();
     mVecTouchCards.clear();
     mVecUndo.clear();
 
@@ -107,10 +130,8 @@ bool SpiderScene::isMovable(const KVCard* card) const {
 }
 
 int SpiderScene::columnOf(const KVCard* card) const {
-    for (int c = 0; c < kColumnCount; ++c) {
-        const Pile& col = mVec7Cols[c];
-        if (std::find(col.begin(), col.end(), card) != col.end()) return c;
-    }
+    for (const KVPile& column : mVec7Cols)
+        if (column.contains(card)) return column.getIndex();
     return -1;
 }
 

@@ -5,7 +5,7 @@
 
 bool SpiderScene::checkInsert7CardsViewByIndex(KVCard* card, int c) const {
     if (!card || c < 0 || c >= kColumnCount) return false;
-    const Pile& column = mVec7Cols[c];
+    const KVPile& column = mVec7Cols[c];
     if (std::find(column.begin(), column.end(), card) != column.end()) return false;
     return CardRules::columnTakes(CardRules::kSpiderColumns, topRuleIndex(column), ruleIndex(card));
 }
@@ -35,7 +35,7 @@ int SpiderScene::GetBestColChooise(const std::vector<int>& candidates, KVCard* c
     int highest = 0;
     for (int c : candidates) {
         if (c < 0 || c >= kColumnCount) continue;
-        const Pile& column = mVec7Cols[c];
+        const KVPile& column = mVec7Cols[c];
         int score = static_cast<int>(
             CardRules::movableRunLength(faceUpIndices(column), CardRules::kSpiderColumns.joining));
         if (mVariant.suitsCount && card && !column.empty() &&

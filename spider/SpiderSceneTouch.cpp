@@ -16,7 +16,7 @@ bool SpiderScene::onTouchBegan(const engine::Touch& touch) {
     }
     const int c = picked ? columnOf(picked) : -1;
     if (c >= 0) {
-        const Pile& column = mVec7Cols[c];
+        const KVPile& column = mVec7Cols[c];
         auto it = std::find(column.begin(), column.end(), picked);
         for (; it != column.end(); ++it) {
             mVecTouchCards.push_back(*it);
@@ -83,52 +83,29 @@ bool SpiderScene::smartFindGoalsPos(const Pile& cards) {
 }
 
 void SpiderScene::moveCardsToCol(const Pile& cards, int c) {
-    float y = mColTopY + 35;
-    int z = 10;
-    if (!mVec7Cols[c].empty()) {
-        KVCard* top = mVec7Cols[c].back();
-        y = top->getKVDefautlPos().y;
-        z = top->getKVDefautlZOrder();
-    }
     KVUndoGroup group;
     const bool turned = removeCardsTouch(cards, group);
-    for (KVCard* card : cards) {
-        z += 1;
-        y -= 35;
-        const engine::Vec2 home(mColWidth * c + 36, y);
-        card->setKVDefautlPos(home);
-        card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), home, z);
-        group.push_back(
-            {card->getCARD_STATE(), KVCard::STATE_COLUMN_OPEN, card->getCOL(), c, card});
-        card->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
-        card->setCOL(c);
-        mVec7Cols[c].push_back(card);
-    }
+    for (KVCard* card : cards) moveCard(card, mVec7Cols[c], &group);
     pushbackUndo(group);
     sortCardsByZorder();
-    if (turned) {
-        for (size_t i = 0; i < cards.size(); ++i) addScore();
-    }
+    scoreMove(KVCard::STATE_COLUMN_OPEN, KVCard::STATE_COLUMN_OPEN, turned, cards.size());
+}
+
+void SpiderScene::scoreMove(int fromState, int toState, bool uncovered, size_t cards) {
+    // A player move earns 5 points a card when it uncovers a card; a completed run earns 5
+    // a card as it goes home.
+    const bool scores = toState == KVCard::STATE_FOUNDATION ||
+                        (fromState == KVCard::STATE_COLUMN_OPEN && uncovered);
+    for (size_t i = 0; scores && i < cards; ++i) addScore();
 }
 
 bool SpiderScene::removeCardsTouch(const Pile& cards, KVUndoGroup& group) {
     if (cards.empty()) return false;
     const int c = columnOf(cards.back());
     if (c < 0) return false;
-    Pile& column = mVec7Cols[c];
-    for (KVCard* card : cards) {
-        auto it = std::find(column.begin(), column.end(), card);
-        if (it != column.end()) column.erase(it);
-    }
-    if (column.empty()) return false;
-    KVCard* top = column.back();
-    if (top->getCARD_STATE() == KVCard::STATE_COLUMN_CLOSED) {
-        top->runEffectFlipCard();
-        group.push_back({KVCard::STATE_COLUMN_CLOSED, KVCard::STATE_COLUMN_OPEN, c, c, top});
-        top->setCARD_STATE(KVCard::STATE_COLUMN_OPEN);
-        runEffectGoals(top->getKVDefautlPos(), top->getKindCard());
-        return true;
-    }
-    if (top->getEnableShadown()) updateColorCards(Pile(column));
+    KVPile& column = mVec7Cols[c];
+    if (takeOffColumn(cards, column, group)) return true;
+    // A new top card that was dimmed starts the column's movable run again.
+    if (!column.empty() && column.back()->getEnableShadown()) updateColorCards(column);
     return false;
 }

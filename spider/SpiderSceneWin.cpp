@@ -3,7 +3,7 @@
 #include "engine/Actions.h"
 
 void SpiderScene::checkAllGoalsFull() {
-    for (const Pile& goal : mVecGoals) {
+    for (const KVPile& goal : mVecGoals) {
         if (goal.size() != static_cast<size_t>(kRunLength)) return;
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(0.55),

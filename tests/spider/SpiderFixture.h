@@ -93,7 +93,7 @@ protected:
         return scene;
     }
 
-    SpiderScene::Pile& col(int c) { return scene->mVec7Cols[c]; }
+    const KVPile& col(int c) { return scene->mVec7Cols[c]; }
     KVCard* top(int c) { return col(c).back(); }
     engine::Vec2 at(KVCard* card) { return card->getKVWorldPos(); }
     // A point inside column c well below its cards, in design coordinates.

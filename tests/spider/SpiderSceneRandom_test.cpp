@@ -11,7 +11,7 @@ using namespace spidertest;
 namespace {
 
 struct Table {
-    std::vector<SpiderScene::Pile> cols, stock, goals;
+    std::vector<KVPile> cols, stock, goals;
     std::vector<bool> open;
     bool operator==(const Table&) const = default;
 };
@@ -26,6 +26,7 @@ Table snapshot(SpiderScene* s) {
 
 // What must hold whenever the table has settled, whatever was played.
 void expectConsistent(SpiderScene* s) {
+    ASSERT_EQ(s->pileFault(), "");
     std::set<KVCard*> seen;
     for (int c = 0; c < 10; ++c) {
         const auto& column = s->mVec7Cols[c];

@@ -187,7 +187,7 @@ TEST_F(SpiderRuns, OneStockDealCompletingTwoRunsIsOneUndo) {
               "9:1",
               "10:1"};
     start(spider::kFourSuits, s);
-    const std::vector<SpiderScene::Pile> columns = scene->mVec7Cols;
+    const std::vector<KVPile> columns = scene->mVec7Cols;
     const SpiderScene::Pile pile = scene->mVecViewHiden[0];
     scene->processTouchCardViewShow();
     host->advance(1.0);
