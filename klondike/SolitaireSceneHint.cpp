@@ -146,5 +146,5 @@ void SolitaireScene::callbackButtonHint() {
 
 float SolitaireScene::nextCardYOnColumn(int column) const {
     const KVPile& target = mVec7Cols[column];
-    return landingY(target, fanOf(target), target.nextPos().y);
+    return landingY(target, target.fan(), target.nextPos().y);
 }

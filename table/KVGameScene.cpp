@@ -198,13 +198,6 @@ void KVGameScene::fitColumn(const std::vector<KVCard*>& column, const ColumnFan&
     }
 }
 
-ColumnFan KVGameScene::fanOf(const KVPile& column) {
-    const KVPile::Layout& layout = column.getLayout();
-    const float scale = column.empty() ? 1.0f : column.front()->getDefaultScale();
-    return {layout.base.y, layout.faceDownGap, layout.faceUpGap,
-            ColumnLayout::kReadableIndexHeight * scale};
-}
-
 float KVGameScene::landingY(const std::vector<KVCard*>& column, const ColumnFan& fan,
                             float naturalY, size_t added) const {
     std::vector<float> ys = restingYs(column);

@@ -137,11 +137,9 @@ public:
     // Lays `column` (first card first) out again as ColumnLayout::fit says for this screen:
     // a column reaching below the button row closes up, one that has room again opens out.
     void fitColumn(const std::vector<KVCard*>& column, const ColumnFan& fan, bool animate);
-    // A column pile fans as its layout says (base, gaps), its face-up gaps never below its
-    // cards' readable corner index.
-    static ColumnFan fanOf(const KVPile& column);
+    // A column pile fans as its layout says (KVPile::fan).
     void fitColumn(const KVPile& column, bool animate) {
-        fitColumn(column.cards(), fanOf(column), animate);
+        fitColumn(column.cards(), column.fan(), animate);
     }
     // Where the first of `added` face-up cards put on `column` comes to rest once the longer
     // column is fitted, when the moves would place it at `naturalY` (for the hint's ghost).

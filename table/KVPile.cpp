@@ -71,3 +71,9 @@ int KVPile::nextZ() const {
     if (mRole != Role::Column) return mLayout.zBase + int(mCards.size());
     return mCards.empty() ? mLayout.zBase + 1 : mCards.back()->getKVDefautlZOrder() + 1;
 }
+
+ColumnFan KVPile::fan() const {
+    const float scale = mCards.empty() ? 1.0f : mCards.front()->getDefaultScale();
+    return {mLayout.base.y, mLayout.faceDownGap, mLayout.faceUpGap,
+            ColumnLayout::kReadableIndexHeight * scale};
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "table/ColumnLayout.h"
 #include "table/KVCard.h"
 
 // One pile of the table: its cards bottom first, its role and number, and where its cards
@@ -92,6 +93,9 @@ public:
     // The home z-order a card laid on top would get: on a column the top card's + 1 (zBase +
     // 1 when empty), on a stacked pile zBase + the number of cards.
     int nextZ() const;
+    // A column's fan for ColumnLayout: its base and gaps, its face-up gaps never below its
+    // cards' readable corner index. A long column closes up by it (KVGameScene::fitColumn).
+    ColumnFan fan() const;
 
 private:
     // The slot rows number their cards by place; after a change every place is renumbered.
