@@ -11,7 +11,9 @@ WEB_BIND ?= 127.0.0.1
 # emscripten from Debian needs these in its environment.
 WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps configure build test play sanitize bench clean web web-deps play-web web-test freecell-anchor
+PREFIX ?= $(HOME)/.local
+
+.PHONY: all deps configure build test play sanitize bench clean install package web web-deps play-web web-test freecell-anchor
 
 all: build
 
@@ -30,6 +32,15 @@ test: build
 play: build
 	@if [ -x $(BUILD)/hosts/desktop/lumorra ]; then $(BUILD)/hosts/desktop/lumorra; \
 	else echo "nothing to play yet"; fi
+
+# For this user: ~/.local/bin/lumorra, the menu entry and icon (PREFIX=... elsewhere).
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@-update-desktop-database -q $(PREFIX)/share/applications 2>/dev/null || true
+
+# A Debian package in $(BUILD)/package/ (dependencies read from the linked libraries).
+package: build
+	@cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

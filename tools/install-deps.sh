@@ -8,6 +8,8 @@ packages=(
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev libpixman-1-dev
   libcairo2-dev libfreetype-dev libmp3lame-dev fonts-dejavu-core fonts-roboto-unhinted
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the window tests, the install checks and the Debian package
+  xvfb xauth xdotool desktop-file-utils appstream dpkg-dev man-db
 )
 
 missing=()

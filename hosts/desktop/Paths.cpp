@@ -89,14 +89,18 @@ std::string findAssetFolder() {
     std::vector<fs::path> candidates;
     if (!ec) {
         const fs::path dir = exe.parent_path();
-        candidates.push_back(dir / ".." / ".." / "assets");
+        // Installed first: ~/.local/bin/../../assets could be any folder of the user's.
         candidates.push_back(dir / ".." / "share" / "lumorra" / "assets");
+        candidates.push_back(dir / ".." / ".." / "assets");
     }
 #ifdef LUMORRA_BUILD_ASSET_DIR
     candidates.push_back(LUMORRA_BUILD_ASSET_DIR);
 #endif
     for (const fs::path& candidate : candidates) {
-        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+        // Only a folder with the game's font in it is the game's.
+        if (fs::is_regular_file(candidate / "fonts" / "architep.ttf", ec)) {
+            return fs::weakly_canonical(candidate, ec).string();
+        }
     }
     return {};
 }

@@ -33,9 +33,9 @@ private:
     std::string mPath;
 };
 
-// The asset folder beside the program: <exe>/../../assets in the build tree,
-// <prefix>/share/lumorra/assets when installed, else the build's own asset folder.
-// Empty when none of them exists.
+// The asset folder beside the program: <prefix>/share/lumorra/assets when installed,
+// <exe>/../../assets in the build tree, else the build's own asset folder; the first that
+// holds the game's font. Empty when none does.
 std::string findAssetFolder();
 
 }  // namespace paths

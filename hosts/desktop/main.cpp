@@ -10,6 +10,7 @@
 #include "app/Sound.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/backends/sdl/SdlFontRasteriser.h"
 #include "engine/backends/sdl/SdlImageDecoder.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         if (assets.empty())
             return fail(1, "cannot find the game's assets; name them with --assets DIR");
     }
+    engine::log("Assets: %s", assets.c_str());
 
     // A script uses a store of its own unless it names one, so it never touches the
     // player's saved games.

@@ -4,6 +4,8 @@
 //     contact sheet of the cards, or a strip of the listed ones (0 back, 53 pile marker)
 //   lumorra_assetgen --gallery <file.png>   the other pictures on the felt
 //   lumorra_assetgen --icons <dir>          the app icons (icon-192.png, icon-512.png)
+//   lumorra_assetgen --hicolor <dir>        the desktop icon theme's sizes, 16 to 512 px:
+//                                           <dir>/<N>x<N>/apps/org.lumorra.Lumorra.png
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -26,7 +28,8 @@ int usage() {
                  "usage: lumorra_assetgen <asset-dir>\n"
                  "       lumorra_assetgen --sheet <file.png> [--scale S] [--only I,J,...]\n"
                  "       lumorra_assetgen --gallery <file.png>\n"
-                 "       lumorra_assetgen --icons <dir>\n");
+                 "       lumorra_assetgen --icons <dir>\n"
+                 "       lumorra_assetgen --hicolor <dir>\n");
     return 2;
 }
 
@@ -64,6 +67,16 @@ int main(int argc, char** argv) {
                        writePng(assetgen::drawAppIcon(512), dir + "/icon-512.png")
                    ? 0
                    : 1;
+    }
+    if (first == "--hicolor") {
+        if (argc < 3) return usage();
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+            const std::string n = std::to_string(size);
+            if (!writePng(assetgen::drawAppIcon(size),
+                          std::string(argv[2]) + "/" + n + "x" + n + "/apps/org.lumorra.Lumorra.png"))
+                return 1;
+        }
+        return 0;
     }
     if (first == "--sheet") {
         if (argc < 3) return usage();

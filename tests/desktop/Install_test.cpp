@@ -1,0 +1,161 @@
+// Installs the built program as `cmake --install` and the Debian package do, and plays a
+// scripted session with the installed (or unpacked) copy, which finds its assets from its
+// own place.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Ran {
+    int status = -1;
+    std::string out;  // stdout and stderr together
+};
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The width and height a PNG's header gives.
+std::pair<int, int> pngSize(const fs::path& file) {
+    const std::string bytes = slurp(file);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be32 = [&](size_t at) {
+        int v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | (unsigned char)bytes[at + i];
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+
+class Install : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mDir = fs::temp_directory_path() /
+               ("lumorra_install_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mDir);
+        fs::create_directories(mDir);
+    }
+    void TearDown() override { fs::remove_all(mDir); }
+
+    // Runs `command`; its stdout (and its stderr too, unless `err` names a file for it).
+    Ran run(const std::string& command, const fs::path& err = {}) {
+        const fs::path out = mDir / "out.txt";
+        const std::string errTo = err.empty() ? "2>&1" : "2>" + quote(err.string());
+        const int raw =
+            std::system((command + " >" + quote(out.string()) + " " + errTo).c_str());
+        return Ran{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out)};
+    }
+
+    // A short session with `program`: the menu, "Basic Mode", a dump, quit. Checks that it
+    // plays and that it took its assets from `assets`.
+    void plays(const fs::path& program, const fs::path& assets) {
+        std::ofstream(mDir / "script.txt") << "tap 205.7 294.0\nwait 1\ndump\nquit\n";
+        // No LUMORRA_ASSETS and no build folder hints: only the program's own place.
+        const Ran r = run("env -u LUMORRA_ASSETS XDG_STATE_HOME=" + quote((mDir / "state").string()) +
+                          " " + quote(program.string()) + " --headless --mute --verbose --script " +
+                          quote((mDir / "script.txt").string()),
+                          mDir / "err.txt");
+        ASSERT_EQ(r.status, 0) << r.out << slurp(mDir / "err.txt");
+        EXPECT_NE(slurp(mDir / "err.txt").find("Assets: " + fs::weakly_canonical(assets).string()),
+                  std::string::npos)
+            << slurp(mDir / "err.txt");
+        const json dump = json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(dump.is_discarded()) << r.out;
+        EXPECT_EQ(dump["scene"], "SolitaireScene");
+        EXPECT_EQ(dump["piles"]["7Cols"].get<std::string>().empty(), false);
+    }
+
+    fs::path mDir;
+};
+
+}  // namespace
+
+TEST_F(Install, TreeHoldsTheProgramItsAssetsAndValidDesktopFiles) {
+    const fs::path prefix = mDir / "prefix with space";
+    Ran r = run(quote(LUMORRA_CMAKE) + " --install " + quote(LUMORRA_BUILD_DIR) + " --prefix " +
+                quote(prefix.string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const char* file : {"bin/lumorra", "share/lumorra/assets/fonts/architep.ttf",
+                             "share/lumorra/assets/cards_new/poker1.png",
+                             "share/applications/org.lumorra.Lumorra.desktop",
+                             "share/metainfo/org.lumorra.Lumorra.metainfo.xml",
+                             "share/man/man6/lumorra.6"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    }
+    for (int n : kIconSizes) {
+        const std::string side = std::to_string(n);
+        const fs::path icon =
+            prefix / "share/icons/hicolor" / (side + "x" + side) / "apps/org.lumorra.Lumorra.png";
+        EXPECT_EQ(pngSize(icon), std::make_pair(n, n)) << icon;
+    }
+
+    r = run("desktop-file-validate " +
+            quote((prefix / "share/applications/org.lumorra.Lumorra.desktop").string()));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "") << "not even a hint";
+    r = run("appstreamcli validate --no-net " +
+            quote((prefix / "share/metainfo/org.lumorra.Lumorra.metainfo.xml").string()));
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string metainfo = slurp(prefix / "share/metainfo/org.lumorra.Lumorra.metainfo.xml");
+    EXPECT_NE(metainfo.find("<release version=\"" LUMORRA_VERSION "\""), std::string::npos);
+    r = run("man --warnings -l " + quote((prefix / "share/man/man6/lumorra.6").string()),
+            mDir / "man-warnings.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("LUMORRA(6)"), std::string::npos);
+    EXPECT_EQ(slurp(mDir / "man-warnings.txt"), "") << "the manual page formats cleanly";
+
+    plays(prefix / "bin/lumorra", prefix / "share/lumorra/assets");
+}
+
+TEST_F(Install, DebianPackageDeclaresItsLibrariesAndItsUnpackedProgramPlays) {
+    Ran r = run(quote(LUMORRA_CPACK) + " -G DEB --config " +
+                quote(std::string(LUMORRA_BUILD_DIR) + "/CPackConfig.cmake") + " -B " +
+                quote((mDir / "package").string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    fs::path deb;
+    for (const auto& entry : fs::directory_iterator(mDir / "package")) {
+        if (entry.path().extension() == ".deb") deb = entry.path();
+    }
+    ASSERT_FALSE(deb.empty()) << r.out;
+
+    r = run("dpkg-deb -f " + quote(deb.string()) + " Package Depends");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Package: lumorra"), std::string::npos) << r.out;
+    // Read from the program's linked libraries, not written by hand.
+    for (const char* library : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsqlite3-0",
+                                "libpugixml1v5", "libc6"}) {
+        EXPECT_NE(r.out.find(library), std::string::npos) << library << " in " << r.out;
+    }
+
+    const fs::path root = mDir / "root";
+    r = run("dpkg-deb -x " + quote(deb.string()) + " " + quote(root.string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const char* file : {"usr/share/applications/org.lumorra.Lumorra.desktop",
+                             "usr/share/metainfo/org.lumorra.Lumorra.metainfo.xml",
+                             "usr/share/man/man6/lumorra.6",
+                             "usr/share/icons/hicolor/512x512/apps/org.lumorra.Lumorra.png"}) {
+        EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
+    }
+    plays(root / "usr/bin/lumorra", root / "usr/share/lumorra/assets");
+}
