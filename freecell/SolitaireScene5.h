@@ -56,7 +56,6 @@ public:
     void moveCardsToColumn(const std::vector<KVCard*>& cards, int col);
     void moveCardToGoal(KVCard* card, int f);
     void moveCardToCell(KVCard* card, int zOrder);
-    void restoreTouchCards(float duration);
 
     // --- taps and free cells ----------------------------------------------------------
     bool smartFindGoalsPos(const std::vector<KVCard*>& cards);
@@ -105,9 +104,7 @@ protected:
     void buildTable() override;
     void buildMarkers() override;
     bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchMoved(const engine::Touch& touch) override;
     void onTouchEnded(const engine::Touch& touch) override;
-    void onTouchCancelled(const engine::Touch& touch) override;
     void afterUndoGroup() override;
     void describePiles(nlohmann::json& out) const override;
 

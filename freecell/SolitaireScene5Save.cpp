@@ -65,20 +65,9 @@ void SolitaireScene5::doLoadData() {
     // A damaged text may name a card twice; the first mention places it, later ones are
     // skipped, so that no card ends up in two piles.
     std::vector<KVCard*> pool = mVec52Cards;
-    // Each card is laid at its pile's next place at once, resting at 10 and up in its pile.
+    // Each card rests at its pile's next place at once, at 10 and up in its pile.
     auto lay = [](KVPile& pile, KVCard* card, bool open) {
-        const Vec2 pos = pile.nextPos(open);
-        const int z = 10 + int(pile.size());
-        pile.add(card, open);
-        card->setKVDefautlPos(pos);
-        card->setPosition(pos);
-        card->setKVDefautlZOrder(z);
-        card->setLocalZOrder(z);
-        card->setVisible(true);
-        if (open)
-            card->show();
-        else
-            card->hiden();
+        layCard(pile, card, open, 10 + int(pile.size()));
     };
 
     const auto goals = PileText::splitPiles(store.getStringForKey(kKeyGoals, ""), kFoundationCount);

@@ -120,23 +120,9 @@ void SolitaireScene5::fitColumns(bool animate) {
 }
 
 void SolitaireScene5::onReset() {
-    for (KVCard* card : mVec52Cards) {
-        card->stopAllActions();
-        card->setPosition(parkedCardPos());
-        card->resetFlipCArd();
-        card->ennableShadown(false);
-        card->hiden();
-        card->setCARD_STATE(KVCard::STATE_NONE);
-        card->setCOL(-1);
-        card->setRotation(0);
-        card->setScale(card->getDefaultScale());
-    }
-    for (KVPile& col : mVec7Cols) col.clear();
-    for (KVPile& goal : mVecGoals) goal.clear();
-    mVecViewHiden.clear();
+    parkCards();
     mVecTouchCards.clear();
     mVecUndo.clear();
-    mVecViewShow.clear();
 
     if (mActionHolder) mActionHolder->stopAllActions();
     if (mHintGhost) mHintGhost->setVisible(false);

@@ -67,12 +67,6 @@ bool SolitaireScene5::markerContains(const engine::Sprite* marker, Vec2 point) c
     return tableNodeContains(marker, point);
 }
 
-void SolitaireScene5::onTouchMoved(const engine::Touch& touch) {
-    const Vec2 delta = touch.getDelta();
-    const Vec2 step(delta.x / mTableRoot->getScaleX(), delta.y / mTableRoot->getScaleY());
-    for (KVCard* card : mVecTouchCards) card->setPosition(card->getPosition() + step);
-}
-
 void SolitaireScene5::onTouchEnded(const engine::Touch& touch) {
     if (!mVecTouchCards.empty()) {
         const std::vector<KVCard*> group = mVecTouchCards;
@@ -82,16 +76,6 @@ void SolitaireScene5::onTouchEnded(const engine::Touch& touch) {
             doFindGoadsPos(group, touch.getLocation());
     }
     mVecTouchCards.clear();
-}
-
-void SolitaireScene5::onTouchCancelled(const engine::Touch&) {
-    // A lost finger must not leave a run hanging in mid-table.
-    restoreTouchCards(0.25f);
-    mVecTouchCards.clear();
-}
-
-void SolitaireScene5::restoreTouchCards(float duration) {
-    for (KVCard* card : mVecTouchCards) card->runEffectRestoreCardForMe(duration);
 }
 
 void SolitaireScene5::doFindGoadsPos(const std::vector<KVCard*>& cards, Vec2 point) {

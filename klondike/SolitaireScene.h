@@ -100,9 +100,7 @@ protected:
     void buildTable() override;
     void buildMarkers() override;
     bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchMoved(const engine::Touch& touch) override;
     void onTouchEnded(const engine::Touch& touch) override;
-    void onTouchCancelled(const engine::Touch& touch) override;
     void describePiles(nlohmann::json& out) const override;
 
 private:

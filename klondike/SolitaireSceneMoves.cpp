@@ -60,7 +60,7 @@ void SolitaireScene::doFindGoadsPos(CardList cards, engine::Vec2 point) {
             }
         }
     }
-    for (KVCard* card : cards) card->runEffectRestoreCardForMe(0.25f);
+    restoreTouchCards(0.25f);
 }
 
 bool SolitaireScene::removeCardsTouch(CardList cards, KVUndoGroup& group) {

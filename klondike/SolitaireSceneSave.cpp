@@ -83,21 +83,9 @@ void SolitaireScene::loadPiles(const std::string& goals, const std::string& stoc
     // A damaged text may name a card twice; the first mention places it and later ones are
     // skipped, so a card never sits in two piles.
     CardList pool = mVec52Cards;
-    // Each card is laid at its pile's next place at once, resting at 10 and up in its pile.
+    // Each card rests at its pile's next place at once, at 10 and up in its pile.
     auto lay = [](KVPile& pile, KVCard* card, bool open) {
-        const engine::Vec2 pos = pile.nextPos(open);
-        const int z = kLoadedZOrder + int(pile.size());
-        pile.add(card, open);
-        card->setKVDefautlPos(pos);
-        card->setPosition(pos);
-        card->setKVDefautlZOrder(z);
-        card->setLocalZOrder(z);
-        if (open) {
-            card->show();
-        } else {
-            card->hiden();
-        }
-        card->setVisible(true);
+        layCard(pile, card, open, kLoadedZOrder + int(pile.size()));
     };
 
     const std::vector<std::string> goalPieces = PileText::splitPiles(goals, kFoundationCount);

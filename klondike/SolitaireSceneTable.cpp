@@ -98,23 +98,9 @@ void SolitaireScene::fitColumns(bool animate) {
 }
 
 void SolitaireScene::onReset() {
-    for (KVCard* card : mVec52Cards) {
-        card->stopAllActions();
-        card->setPosition(parkedCardPos());
-        card->resetFlipCArd();
-        card->hiden();
-        card->setCARD_STATE(KVCard::STATE_NONE);
-        card->setCOL(-1);
-        card->setRotation(0);
-        // A celebration cut short leaves its tint behind.
-        card->setColor(engine::Color3B::white());
-    }
-    for (KVPile& column : mVec7Cols) column.clear();
-    for (KVPile& foundation : mVecGoals) foundation.clear();
-    mVecViewHiden.clear();
+    parkCards();
     mVecTouchCards.clear();
     mVecUndo.clear();
-    mVecViewShow.clear();
     // Buttons dimmed, hint loop and pending win check cancelled, ghost and banner hidden,
     // counters and timer back to zero, no game in progress.
     resetFrame();

@@ -10,7 +10,7 @@ bool SolitaireScene::smartFindGoalsPos(CardList cards) {
     }
     const int c = checkInsert7CardsView(cards.front());
     if (c < 0) {
-        for (KVCard* card : mVecTouchCards) card->runEffectRestoreCardForMe(0.1f);
+        restoreTouchCards(0.1f);
         return false;
     }
     placeRunOnColumn(cards, c);

@@ -37,12 +37,6 @@ bool SolitaireScene::onTouchBegan(const engine::Touch& touch) {
     return false;
 }
 
-void SolitaireScene::onTouchMoved(const engine::Touch& touch) {
-    const engine::Vec2 d = touch.getDelta();
-    const engine::Vec2 step(d.x / mTableRoot->getScaleX(), d.y / mTableRoot->getScaleY());
-    for (KVCard* card : mVecTouchCards) card->setPosition(card->getPosition() + step);
-}
-
 void SolitaireScene::onTouchEnded(const engine::Touch& touch) {
     const float s = touch.getLocation().distance(touch.getStartLocation());
     if (!mVecTouchCards.empty()) {
@@ -53,12 +47,6 @@ void SolitaireScene::onTouchEnded(const engine::Touch& touch) {
             smartFindGoalsPos(cards);
         }
     }
-    mVecTouchCards.clear();
-}
-
-void SolitaireScene::onTouchCancelled(const engine::Touch&) {
-    // The platform took the finger away: lifted cards go home as after a refused drop.
-    for (KVCard* card : mVecTouchCards) card->runEffectRestoreCardForMe(0.25f);
     mVecTouchCards.clear();
 }
 

@@ -108,9 +108,7 @@ protected:
     void buildTable() override;
     void buildMarkers() override {}
     bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchMoved(const engine::Touch& touch) override;
     void onTouchEnded(const engine::Touch& touch) override;
-    void onTouchCancelled(const engine::Touch& touch) override;
     void afterUndoGroup() override;
     void describePiles(nlohmann::json& out) const override;
 
@@ -122,8 +120,6 @@ private:
     int columnOf(const KVCard* card) const;
     // The shared end of a drop and a tap: the bundle goes on top of column c.
     void moveCardsToCol(const Pile& cards, int c);
-    // Puts every picked-up card back where it rests.
-    void restoreTouchCards(float duration);
     // Every move's score in one place: 5 points for each card the move earns them for.
     void scoreMove(int fromState, int toState, bool uncovered, size_t cards);
     // The second half of checkWin.

@@ -53,20 +53,8 @@ void SpiderScene::doLoadData() {
     // Each card is laid at its pile's next place at once; a column's cards rest at 10 and
     // up, a stock pile's and a foundation's at their piles' own z-orders.
     auto lay = [](KVPile& pile, KVCard* card, bool up) {
-        const engine::Vec2 pos = pile.nextPos(up);
         const bool column = pile.getRole() == KVPile::Role::Column;
-        const int z = column ? 10 + int(pile.size()) : pile.nextZ();
-        pile.add(card, up);
-        card->setKVDefautlPos(pos);
-        card->setPosition(pos);
-        card->setKVDefautlZOrder(z);
-        card->setLocalZOrder(z);
-        card->setVisible(true);
-        if (up) {
-            card->show();
-        } else {
-            card->hiden();
-        }
+        layCard(pile, card, up, column ? 10 + int(pile.size()) : pile.nextZ());
     };
 
     const auto goals = PileText::splitPiles(store.getStringForKey(key("kKeyGoals")), kGoalCount);

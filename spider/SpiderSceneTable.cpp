@@ -85,23 +85,7 @@ void SpiderScene::fitColumns(bool animate) {
 }
 
 void SpiderScene::onReset() {
-    for (KVCard* card : mVec52Cards) {
-        card->stopAllActions();
-        card->setPosition(parkedCardPos());
-        card->resetFlipCArd();
-        card->ennableShadown(false);
-        card->hiden();
-        card->setCARD_STATE(KVCard::STATE_NONE);
-        card->setCOL(-1);
-        card->setRotation(0);
-        card->setScale(card->getDefaultScale());
-        // A celebration tints the cards and fades the tint out; a deal during the fade
-        // must not leave them grey.
-        card->setColor(engine::Color3B::white());
-    }
-    for (KVPile& pile : mVec7Cols) pile.clear();
-    for (KVPile& pile : mVecGoals) pile.clear();
-    for (KVPile& pile : mVecViewHiden) pile.clear();
+    parkCards();
     mVecTouchCards.clear();
     mVecUndo.clear();
 

@@ -29,12 +29,6 @@ bool SpiderScene::onTouchBegan(const engine::Touch& touch) {
     return false;
 }
 
-void SpiderScene::onTouchMoved(const engine::Touch& touch) {
-    const engine::Vec2 delta = touch.getDelta();
-    const engine::Vec2 step(delta.x / mTableRoot->getScaleX(), delta.y / mTableRoot->getScaleY());
-    for (KVCard* card : mVecTouchCards) card->setPosition(card->getPosition() + step);
-}
-
 void SpiderScene::onTouchEnded(const engine::Touch& touch) {
     const float distance = (touch.getLocation() - touch.getStartLocation()).length();
     if (!mVecTouchCards.empty()) {
@@ -45,15 +39,6 @@ void SpiderScene::onTouchEnded(const engine::Touch& touch) {
         }
     }
     mVecTouchCards.clear();
-}
-
-void SpiderScene::onTouchCancelled(const engine::Touch&) {
-    restoreTouchCards(0.25f);
-    mVecTouchCards.clear();
-}
-
-void SpiderScene::restoreTouchCards(float duration) {
-    for (KVCard* card : mVecTouchCards) card->runEffectRestoreCardForMe(duration);
 }
 
 void SpiderScene::doFindGoadsPos(const Pile& cards, engine::Vec2 point) {

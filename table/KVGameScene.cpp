@@ -144,6 +144,22 @@ void KVGameScene::sortCardsByZorder() {
     });
 }
 
+void KVGameScene::onTouchMoved(const engine::Touch& touch) {
+    const engine::Vec2 d = touch.getDelta();
+    const engine::Vec2 step(d.x / mTableRoot->getScaleX(), d.y / mTableRoot->getScaleY());
+    for (KVCard* card : mVecTouchCards) card->setPosition(card->getPosition() + step);
+}
+
+void KVGameScene::onTouchCancelled(const engine::Touch&) {
+    // The platform took the finger away: lifted cards go home as after a refused drop.
+    restoreTouchCards(0.25f);
+    mVecTouchCards.clear();
+}
+
+void KVGameScene::restoreTouchCards(float duration) {
+    for (KVCard* card : mVecTouchCards) card->runEffectRestoreCardForMe(duration);
+}
+
 float KVGameScene::tableX(engine::Vec2 scenePoint) const {
     if (!mTableRoot) return scenePoint.x;
     return mTableRoot->convertToNodeSpace(scenePoint).x;

@@ -92,6 +92,13 @@ public:
     // Takes `cards` off `column`; a face-down card left on top turns up (flip and suit burst)
     // and its record {3, 4, c, c} joins `group`. True when a card was turned.
     bool takeOffColumn(const std::vector<KVCard*>& cards, KVPile& column, KVUndoGroup& group);
+    // The reset's part for the cards: every card stopped, parked off the table, face down,
+    // undimmed, upright at its default scale, in no pile (state none, column -1), and every
+    // pile emptied.
+    void parkCards();
+    // Loading: `card` rests on top of `pile` at once, at the pile's next place, with home
+    // z-order `z`, face up or down, visible.
+    static void layCard(KVPile& pile, KVCard* card, bool faceUp, int z);
     // What is wrong with the piles, or an empty text: each card lies in at most one pile,
     // and a card in a pile carries the state and column that pile gives it.
     std::string pileFault();
@@ -186,11 +193,15 @@ protected:
     virtual void buildTable() = 0;
     // The empty-pile markers, after the buttons.
     virtual void buildMarkers() = 0;
-    // Touch handlers; a cancelled touch goes to onTouchCancelled (default: nothing).
+    // Touch handlers. The games pick cards up into mVecTouchCards; by default a moved touch
+    // drags them (its movement taken into the table's space) and a cancelled touch sends
+    // them home as a refused drop does and forgets them.
     virtual bool onTouchBegan(const engine::Touch& touch) = 0;
-    virtual void onTouchMoved(const engine::Touch& touch) = 0;
+    virtual void onTouchMoved(const engine::Touch& touch);
     virtual void onTouchEnded(const engine::Touch& touch) = 0;
-    virtual void onTouchCancelled(const engine::Touch&) {}
+    virtual void onTouchCancelled(const engine::Touch& touch);
+    // Every picked-up card flies back to where it rests.
+    void restoreTouchCards(float duration);
     // Undo step 5: the game's dimming update after a group is taken back (default: none).
     virtual void afterUndoGroup() {}
     // The game's piles in their saved-game text forms, for the dump.

@@ -47,6 +47,36 @@ bool KVGameScene::takeOffColumn(const std::vector<KVCard*>& cards, KVPile& colum
     return true;
 }
 
+void KVGameScene::parkCards() {
+    for (KVCard* card : mVec52Cards) {
+        card->stopAllActions();
+        card->setPosition(parkedCardPos());
+        card->resetFlipCArd();
+        card->ennableShadown(false);
+        card->hiden();
+        card->setCARD_STATE(KVCard::STATE_NONE);
+        card->setCOL(-1);
+        card->setRotation(0);
+        card->setScale(card->getDefaultScale());
+    }
+    for (KVPile* pile : tablePiles()) pile->clear();
+}
+
+void KVGameScene::layCard(KVPile& pile, KVCard* card, bool faceUp, int z) {
+    const engine::Vec2 pos = pile.nextPos(faceUp);
+    pile.add(card, faceUp);
+    card->setKVDefautlPos(pos);
+    card->setPosition(pos);
+    card->setKVDefautlZOrder(z);
+    card->setLocalZOrder(z);
+    if (faceUp) {
+        card->show();
+    } else {
+        card->hiden();
+    }
+    card->setVisible(true);
+}
+
 std::string KVGameScene::pileFault() {
     std::map<const KVCard*, const KVPile*> holder;
     for (const KVPile* pile : tablePiles()) {
