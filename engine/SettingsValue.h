@@ -18,7 +18,8 @@ inline bool parseSettingsInteger(const std::string& text, long long& out) {
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0') return false;
+    // The whole text must be the number: a NUL inside it ends C's reading, not the text.
+    if (errno != 0 || end == text.c_str() || end != text.c_str() + text.size()) return false;
     out = v;
     return true;
 }

@@ -93,7 +93,10 @@ void SolitaireScene::loadPiles(const std::string& goals, const std::string& stoc
         for (KVCard* card : PileText::takePile(goalPieces[f], pool)) lay(mVecGoals[f], card, true);
     }
     for (KVCard* card : PileText::takePile(stock, pool)) lay(mVecViewHiden, card, false);
-    for (KVCard* card : PileText::takePile(waste, pool)) lay(mVecViewShow, card, true);
+    // The waste shows three cards and play never keeps more; a damaged text naming more would
+    // lay the rest beside the table, so the cards after the third are not taken.
+    for (KVCard* card : PileText::takePile(waste, pool, {}, kWasteSlots))
+        lay(mVecViewShow, card, true);
 
     const std::vector<std::string> columnPieces = PileText::splitPiles(columns, kColumnCount);
     for (size_t c = 0; c < columnPieces.size(); ++c) {

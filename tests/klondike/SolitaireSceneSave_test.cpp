@@ -245,6 +245,17 @@ TEST_F(SaveTest, StoredCountersStayInRangeThroughLoadMovesTimeAndSave) {
     }
 }
 
+// The waste has three slots; a damaged text naming more would lay cards beside the table.
+TEST_F(SaveTest, AStoredWasteOfMoreThanThreeCardsKeepsTheFirstThree) {
+    Stored s;
+    s.waste = "8,9,10,11,12";
+    start(s);
+    EXPECT_EQ(scene->viewShowText(), "8,9,10");
+    EXPECT_EQ(byIndex(11)->getCARD_STATE(), KVCard::STATE_NONE);
+    EXPECT_EQ(byIndex(10)->getPosition(), scene->wasteSlotPos(2));
+    expectNoCardTwice();
+}
+
 }  // namespace
 // A damaged saved game leaves the cards it does not name parked; no screen shows them.
 class ParkedTest : public KlondikeFixture,
