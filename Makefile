@@ -2,6 +2,9 @@
 # Both install missing Debian packages first, so a fresh Debian 12 machine needs nothing else.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SOAK_SECONDS ?= 1800
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -13,7 +16,7 @@ WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps configure build test play sanitize bench clean install package web web-deps play-web web-test freecell-anchor
+.PHONY: all deps configure build test play sanitize bench clean install package web web-deps play-web web-test freecell-anchor fuzz fuzz-build
 
 all: build
 
@@ -51,6 +54,16 @@ sanitize: deps
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x $$b ] && $$b; done
 
+# Every fuzz target for FUZZ_SECONDS each (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer); the corpus grows in $(FUZZ_BUILD)/corpus. See fuzz/README.md.
+fuzz-build:
+	@./tools/install-deps.sh --fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORRA_FUZZ=ON -DLUMORRA_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+
+fuzz: fuzz-build
+	@./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 # The game for phone browsers: build-web/ holds index.html, lumorra.js/.wasm/.data, the web
 # app manifest, the service worker and the icons. Needs the native build's generated assets.
 web-deps:
@@ -80,4 +93,4 @@ freecell-anchor: build
 	@time $(BUILD)/tools/solver/lumorra-solve-anchor 1 32000 --jobs $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)

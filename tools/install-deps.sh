@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need, if any are missing.
+# With --fuzz also clang and its runtime libraries (libFuzzer, the sanitizers) for `make fuzz`.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   # the window tests, the install checks and the Debian package
   xvfb xauth xdotool desktop-file-utils appstream dpkg-dev man-db
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
