@@ -73,6 +73,8 @@ public:
                                   const std::vector<KVCard*>& source) const;
     bool preCheckInsert7CardsViewFromAllCol(const std::vector<KVCard*>& target, int col) const;
     void checkWin();
+    // Arms the delayed win check (0.25 s after the change the hint was worked out for).
+    void scheduleWinCheck();
 
     // --- saved game -------------------------------------------------------------------
     void doSaveData() override;

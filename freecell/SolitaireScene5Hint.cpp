@@ -141,8 +141,7 @@ void SolitaireScene5::checkHintAble() {
         mHintToState = kNoHint;
     }
     if (mButtonHint) mButtonHint->setOpacity(255);
-    mActionHolder->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.25), engine::CallFunc::create([this] { checkWin(); })));
+    scheduleWinCheck();
 }
 
 void SolitaireScene5::callbackButtonHint() {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Settings.h"
@@ -102,4 +104,15 @@ void SolitaireScene5::doLoadData() {
 
     mVecUndo = loadUndoStack(store.getStringForKey(kKeyUndo, ""), mVec52Cards);
     if (mButtonUndo) mButtonUndo->setOpacity(mVecUndo.empty() ? 150 : 255);
+}
+
+// What the script mode's dump reports about the piles: their stored text forms.
+
+
+void SolitaireScene5::describePiles(nlohmann::json& out) const {
+    out["Goals"] = goalsText();
+    out["ViewHiden"] = viewHidenText();
+    out["ViewShow"] = viewShowText();
+    out["7Cols"] = cols7Text();
+    out["Undo"] = saveUndoStack(mVecUndo);
 }

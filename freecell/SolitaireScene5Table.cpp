@@ -112,7 +112,7 @@ KVCard* SolitaireScene5::findCardByIndex(int index) const {
 }
 
 ColumnFan SolitaireScene5::columnFan() const {
-    return {mColTopY, kRowStep / 2, kRowStep, ColumnLayout::kReadableIndexHeight * kCardScale};
+    return {mColTopY, kFaceDownStep, kRowStep, ColumnLayout::kReadableIndexHeight * kCardScale};
 }
 
 void SolitaireScene5::fitColumns(bool animate) {

@@ -63,6 +63,8 @@ public:
     void callbackButtonHint() override;
     KVCard* findFrontCard7Col(const KVCard* card) const;
     void checkWin();
+    // Arms the delayed win check (0.25 s), replacing one still pending.
+    void scheduleWinCheck();
 
     // --- saved game -------------------------------------------------------------------
     void doSaveData() override;

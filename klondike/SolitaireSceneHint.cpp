@@ -7,8 +7,6 @@
 namespace {
 
 constexpr int kNoHint = -999;
-// Tags the delayed win check on mActionHolder, so re-arming it replaces the pending one.
-constexpr int kWinCheckTag = 7301;
 
 }  // namespace
 
@@ -98,12 +96,7 @@ void SolitaireScene::checkHintAble() {
         mHintToState = kNoHint;
     }
     if (mButtonHint) mButtonHint->setOpacity(255);
-
-    mActionHolder->stopActionByTag(kWinCheckTag);
-    auto check = engine::Sequence::create(engine::DelayTime::create(0.25),
-                                          engine::CallFunc::create([this] { checkWin(); }));
-    check->setTag(kWinCheckTag);
-    mActionHolder->runAction(std::move(check));
+    scheduleWinCheck();
 }
 
 void SolitaireScene::startHintLoop() {

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Settings.h"
@@ -103,4 +105,12 @@ void SolitaireScene::loadPiles(const std::string& goals, const std::string& stoc
         for (const auto& [card, open] : PileText::takeColumn(columnPieces[c], pool))
             lay(mVec7Cols[c], card, open);
     }
+}
+
+void SolitaireScene::describePiles(nlohmann::json& out) const {
+    out["Goals"] = goalsText();
+    out["ViewHiden"] = viewHidenText();
+    out["ViewShow"] = viewShowText();
+    out["7Cols"] = sevenColsText();
+    out["Undo"] = saveUndoStack(mVecUndo);
 }

@@ -5,5 +5,5 @@
 // "Spider 1 Suit".
 class SolitaireScene2 : public SpiderScene {
 public:
-    SolitaireScene2();
+    SolitaireScene2() : SpiderScene(spider::kOneSuit) {}
 };

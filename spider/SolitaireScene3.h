@@ -5,5 +5,5 @@
 // "Spider 2 Suit".
 class SolitaireScene3 : public SpiderScene {
 public:
-    SolitaireScene3();
+    SolitaireScene3() : SpiderScene(spider::kTwoSuits) {}
 };

@@ -5,5 +5,5 @@
 // "Spider 4 Suit".
 class SolitaireScene4 : public SpiderScene {
 public:
-    SolitaireScene4();
+    SolitaireScene4() : SpiderScene(spider::kFourSuits) {}
 };

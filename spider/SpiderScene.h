@@ -52,6 +52,8 @@ public:
     // --- completed runs and the win ----------------------------------------------------
     // Runs 0.25 s after each change: sends one completed run home, else tests for the win.
     void checkWin();
+    // Arms the delayed check (0.25 s after the change the hint was worked out for).
+    void scheduleWinCheck();
     // The king-to-ace run on top of the column (king first), or an empty list.
     Pile get13CardsWinOfCol(Pile column) const;
     void moveCardsToGoals(const Pile& run, int f);

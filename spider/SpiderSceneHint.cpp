@@ -53,10 +53,7 @@ void SpiderScene::checkHintAble() {
         }
     }
     if (mButtonHint) mButtonHint->setOpacity(255);
-    if (mActionHolder) {
-        mActionHolder->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.25), engine::CallFunc::create([this] { checkWin(); })));
-    }
+    scheduleWinCheck();
 }
 
 void SpiderScene::callbackButtonHint() {

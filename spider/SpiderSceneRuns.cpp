@@ -85,3 +85,19 @@ void SpiderScene::moveCardsToGoals(const Pile& run, int f) {
     fitColumns(true);
     checkHintAble();
 }
+
+void SpiderScene::checkAllGoalsFull() {
+    for (const KVPile& goal : mVecGoals) {
+        if (goal.size() != static_cast<size_t>(kRunLength)) return;
+    }
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.55),
+                                       engine::CallFunc::create([this] { runEffectWin(); })));
+    stopTimer();
+    mPlaying = false;
+}
+
+void SpiderScene::scheduleWinCheck() {
+    if (!mActionHolder) return;
+    mActionHolder->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.25), engine::CallFunc::create([this] { checkWin(); })));
+}

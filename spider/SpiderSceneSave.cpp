@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "spider/SpiderScene.h"
 
 #include "table/PileText.h"
@@ -89,4 +91,10 @@ void SpiderScene::doLoadData() {
     if (mButtonHint) mButtonHint->setOpacity(255);
     checkHintAble();
     if (mButtonUndo) mButtonUndo->setOpacity(mVecUndo.empty() ? 150 : 255);
+}
+
+void SpiderScene::describePiles(nlohmann::json& out) const {
+    out["Goals"] = goalsText();
+    out["ViewHiden"] = stockText();
+    out["7Cols"] = columnsText();
 }

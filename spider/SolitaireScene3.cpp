@@ -1,3 +1,0 @@
-#include "spider/SolitaireScene3.h"
-
-SolitaireScene3::SolitaireScene3() : SpiderScene(spider::kTwoSuits) {}
