@@ -20,6 +20,7 @@
 #include "engine/backends/sdl/SdlWindowSurfaceRenderer.h"
 #include "hosts/desktop/Keys.h"
 #include "hosts/desktop/Options.h"
+#include "hosts/desktop/Relayout.h"
 #include "hosts/desktop/StartupClock.h"
 #include "hosts/desktop/WindowFit.h"
 
@@ -54,6 +55,7 @@ private:
     // the frame.
     engine::Vec2 toDesign(int x, int y, bool* inside = nullptr) const;
     engine::Rect frameRect() const;
+    void relayout();
     void frame(double now);
 
     engine::Application& mApp;
@@ -70,6 +72,7 @@ private:
     bool mSaveFailed = false;  // the latest save on the way to the background failed
     double mLastTick = 0;
     std::optional<fit::Placement> mPlacement;  // the latest normal (not full, not maximised)
+    double mRelayoutAt = 0;                    // when to lay the screen out again (0: no)
 
 public:
     // Remembers the window's place and size while it is a normal window.
@@ -81,6 +84,9 @@ public:
 constexpr const char* kKeySoundOff = "kKeyDesktopSoundOff";
 // Where the player last left the window: "x,y,w,h" in desktop points.
 constexpr const char* kKeyWindow = "kKeyDesktopWindow";
+// A window being resized sends a stream of sizes; the screen is laid out again once they
+// stop for this long.
+constexpr double kRelayoutDelay = 0.25;
 // The game's own frame when nothing else asks for one: a phone's shape.
 constexpr engine::Size kPhoneFrame{411.42856f, 845.7143f};
 // What shows around the frame in a window of another shape: the table's felt at its edge.
@@ -136,6 +142,21 @@ engine::Vec2 WindowSession::toDesign(int x, int y, bool* inside) const {
         frameRect(), engine::Vec2(float(x) * sx, float(y) * sy), view->getFrameSize());
     if (inside) *inside = at.inside;
     return view->windowToDesign(at.at);
+}
+
+void WindowSession::relayout() {
+    auto& director = engine::Director::getInstance();
+    const engine::Size frame = fit::frameInWindow(mWindow.pointSize()).size;
+    const engine::Size laid = director.getOpenGLView()->getFrameSize();
+    const float was = laid.height / laid.width, now = frame.height / frame.width;
+    // The same shape only scales: nothing to lay out again.
+    if (std::abs(now - was) <= 0.005f * was) return;
+    if (mFingerDown) {
+        director.touchCancelled();
+        mFingerDown = false;
+    }
+    relayoutRunningScene(frame);
+    mRedraw = true;
 }
 
 void WindowSession::notePlacement() {
@@ -233,6 +254,8 @@ void WindowSession::handle(const SDL_Event& event) {
                     }
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    mRelayoutAt = nowSeconds() + kRelayoutDelay;
+                    [[fallthrough]];
                 case SDL_WINDOWEVENT_MOVED:
                     notePlacement();
                     mRedraw = true;
@@ -331,6 +354,7 @@ void WindowSession::loop() {
         } else if (!mInBackground && mRedraw) {
             due = nextFrame;
         }
+        if (!mInBackground && mRelayoutAt > 0) due = std::min(due, mRelayoutAt);
 
         SDL_Event event;
         const double now = nowSeconds();
@@ -350,6 +374,10 @@ void WindowSession::loop() {
         if (mQuit || director.isEnded()) break;
 
         const double after = nowSeconds();
+        if (!mInBackground && mRelayoutAt > 0 && after >= mRelayoutAt) {
+            mRelayoutAt = 0;
+            relayout();
+        }
         // Input wakes a sleeping loop at once, but never draws faster than the interval.
         if (after >= due || (mInputSeen && !mInBackground && after >= nextFrame)) {
             frame(after);
