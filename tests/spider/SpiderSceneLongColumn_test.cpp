@@ -91,6 +91,22 @@ TEST_P(SpiderLongColumn, HintAimsWhereTheMoveLands) {
     expectInSight(9);
 }
 
+// A deal from the stock lengthens every column at once; the long one closes up as its new
+// card arrives.
+TEST_P(SpiderLongColumn, StockDealOntoALongColumnClosesItUp) {
+    Stored s = longColumn();
+    s.cols[9] = "1:0,2:0,3:0,4:0,5:0," + openRun(4, 13, 2) + "," + openRun(3, 13, 6);  // 25
+    for (int c = 0; c < 7; ++c) s.cols[c] = "10:1";
+    s.stock = {"14,15,16,17,18,20,21,22,23,24"};
+    start(spider::kFourSuits, s);
+    ASSERT_EQ(col(9).size(), 25u);
+    const engine::Rect stock = scene->mVecViewHiden[0].back()->getBoundingBox();
+    host->tap({stock.getMidX(), stock.getMidY()});
+    host->advance(2.0);
+    ASSERT_EQ(col(9).size(), 26u);
+    expectInSight(9);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, SpiderLongColumn, scenetest::designAndTallScreens(),
                          scenetest::screenName);
 
