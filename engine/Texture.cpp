@@ -1,6 +1,8 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "engine/Backends.h"
 #include "engine/Director.h"
@@ -18,6 +20,45 @@ uint64_t nextTextureId() {
 
 Texture::Texture(Image image, std::string source)
     : mId(nextTextureId()), mImage(std::move(image)), mSource(std::move(source)) {}
+
+std::vector<uint8_t> straightRgba(const Image& image) {
+    if (!image.premultipliedArgb) return image.rgba;
+    std::vector<uint8_t> out(image.rgba.size());
+    const size_t n = image.rgba.size() / 4;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t word;
+        std::memcpy(&word, image.rgba.data() + i * 4, 4);
+        const uint32_t a = word >> 24;
+        uint8_t* p = out.data() + i * 4;
+        p[3] = uint8_t(a);
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t v = (word >> (16 - 8 * c)) & 0xff;
+            p[c] = a == 0 ? 0 : uint8_t(std::min<uint32_t>(255, (v * 255 + a / 2) / a));
+        }
+    }
+    return out;
+}
+
+const uint32_t* Texture::premultipliedArgb() const {
+    if (mImage.empty()) return nullptr;
+    if (!mImage.premultipliedArgb) {
+        bool opaque = true;
+        uint8_t* p = mImage.rgba.data();
+        const size_t n = size_t(mImage.width) * size_t(mImage.height);
+        for (size_t i = 0; i < n; ++i, p += 4) {
+            const uint32_t a = p[3];
+            opaque = opaque && a == 255;
+            // Premultiplied, rounded to nearest.
+            const uint32_t r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255,
+                           b = (p[2] * a + 127) / 255;
+            const uint32_t word = a << 24 | r << 16 | g << 8 | b;
+            std::memcpy(p, &word, 4);
+        }
+        mImage.premultipliedArgb = true;
+        mOpaque = opaque;
+    }
+    return reinterpret_cast<const uint32_t*>(mImage.rgba.data());
+}
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;

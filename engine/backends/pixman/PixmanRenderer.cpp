@@ -141,30 +141,17 @@ const PixmanRenderer::Picture* PixmanRenderer::picture(const Texture& texture) {
         found->second.lastFrame = mFrame;
         return &found->second;
     }
-    const Image& image = texture.getImage();
-    if (image.empty()) return nullptr;
-    pixman_image_t* converted =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width, image.height, nullptr, 0);
-    if (!converted) {
-        logOnce("PixmanRenderer: no memory for " + texture.getSource());
+    // The texture's own pixels, converted in place once: no second copy of any picture.
+    const uint32_t* pixels = texture.premultipliedArgb();
+    if (!pixels) return nullptr;
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    pixman_image_t* wrapped = pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(pixels), w * 4);
+    if (!wrapped) {
+        logOnce("PixmanRenderer: cannot draw " + texture.getSource());
         return nullptr;
     }
-    uint32_t* out = pixman_image_get_data(converted);
-    const size_t rowWords = size_t(pixman_image_get_stride(converted) / 4);
-    bool opaque = true;
-    for (int y = 0; y < image.height; ++y) {
-        const uint8_t* p = image.rgba.data() + size_t(y) * size_t(image.width) * 4;
-        uint32_t* row = out + size_t(y) * rowWords;
-        for (int x = 0; x < image.width; ++x, p += 4) {
-            const uint32_t a = p[3];
-            opaque = opaque && a == 255;
-            // Premultiplied, rounded to nearest.
-            const uint32_t r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255,
-                           b = (p[2] * a + 127) / 255;
-            row[x] = a << 24 | r << 16 | g << 8 | b;
-        }
-    }
-    return &(mTextures[texture.getId()] = Picture{converted, mFrame, opaque});
+    return &(mTextures[texture.getId()] = Picture{wrapped, mFrame, texture.isOpaque()});
 }
 
 pixman_image_t* PixmanRenderer::copyOf(const CopyKey& key, pixman_image_t* source, bool* fresh) {

@@ -104,10 +104,11 @@ const SdlRenderer::Uploaded* SdlRenderer::upload(const Texture& texture) {
         logOnce("SdlRenderer: cannot upload " + texture.getSource() + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(sdl, nullptr, image.rgba.data(), image.width * 4);
+    const std::vector<uint8_t> rgba = straightRgba(image);
+    SDL_UpdateTexture(sdl, nullptr, rgba.data(), image.width * 4);
     SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
     bool opaque = true;
-    for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+    for (size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
     return &(mTextures[texture.getId()] = Uploaded{sdl, mFrame, opaque});
 }
 

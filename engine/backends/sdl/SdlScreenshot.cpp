@@ -1,9 +1,7 @@
 #include "engine/backends/sdl/SdlScreenshot.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/backends/pixman/PixmanRenderer.h"
+#include "engine/backends/sdl/SdlImageDecoder.h"
 
 namespace engine {
 
@@ -27,20 +25,7 @@ bool saveScreenshot(const DrawList& list, Size designSize, int width, int height
         return false;
     }
     renderer.render(list, designSize);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(renderer.pixels()), width, height, 32, renderer.strideBytes(),
-        SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        error = std::string("no picture of that size: ") + SDL_GetError();
-        return false;
-    }
-    bool ok = true;
-    if (IMG_SavePNG(surface, pngPath.c_str()) != 0) {
-        error = "cannot write " + pngPath + ": " + IMG_GetError();
-        ok = false;
-    }
-    SDL_FreeSurface(surface);
-    return ok;
+    return writePng(pngPath, renderer.pixels(), width, height, renderer.strideBytes(), error);
 }
 
 }  // namespace engine
