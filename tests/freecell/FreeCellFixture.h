@@ -27,9 +27,7 @@ constexpr int card(int rank, char suit) {
     return CardRules::indexOf(rank, s);
 }
 
-inline std::string join(const std::vector<std::string>& parts, size_t count) {
-    return scenetest::joinRow(parts, count);
-}
+using scenetest::joinRow;
 
 // A face-up column text from card indices, bottom first.
 inline std::string openCol(const std::vector<int>& indices) {
@@ -83,10 +81,10 @@ struct Stored {
 inline void store(const Stored& s) {
     auto& settings = engine::Director::getInstance().getSettings();
     settings.setBoolForKey("kKeyPlayingFreecell", true);
-    settings.setStringForKey("kKeyGoalsFreecell", join(s.goals, 4));
+    settings.setStringForKey("kKeyGoalsFreecell", joinRow(s.goals, 4));
     settings.setStringForKey("kKeyViewHidenFreecell", "");
     settings.setStringForKey("kKeyViewShowFreecell", s.cells);
-    settings.setStringForKey("kKey7ColsFreecell", join(s.cols, 8));
+    settings.setStringForKey("kKey7ColsFreecell", joinRow(s.cols, 8));
     settings.setIntegerForKey("kKeyScoreFreecell", s.score);
     settings.setIntegerForKey("kKeyMoveFreecell", s.moves);
     settings.setIntegerForKey("kKeyTimeFreecell", s.seconds);

@@ -163,17 +163,17 @@ INSTANTIATE_TEST_SUITE_P(
     Destinations, Taps,
     ::testing::Values(
         TapCase{"foundation first", Stored{.goals = {goalUpTo('S', 2)}, .cols = {k8S, k3S}}, 1, 0,
-                goalUpTo('S', 3) + "###", "", join({k8S}, 8), 5, 1},
+                goalUpTo('S', 3) + "###", "", joinRow({k8S}, 8), 5, 1},
         TapCase{"lowest accepting column, an empty one winning",
                 Stored{.cols = {k8S, "", "", "", "", k4H, k3S}}, 6, 0, "###", "",
-                join({k8S, k3S, "", "", "", k4H}, 8), 0, 1},
+                joinRow({k8S, k3S, "", "", "", k4H}, 8), 0, 1},
         TapCase{"free cell when nothing else takes it",
                 Stored{.cells = kCells3, .cols = blocked({{1, k3S}})}, 1, 0, "###",
-                kCells3 + "," + std::to_string(card(3, 'S')), join(blocked({{1, ""}}), 8), 0, 1},
+                kCells3 + "," + std::to_string(card(3, 'S')), joinRow(blocked({{1, ""}}), 8), 0, 1},
         TapCase{"no place at all", Stored{.cells = kCells4, .cols = blocked({{1, k3S}})}, 1, 0,
-                "###", kCells4, join(blocked({{1, k3S}}), 8), 0, 0},
+                "###", kCells4, joinRow(blocked({{1, k3S}}), 8), 0, 0},
         TapCase{"a run goes to a column only", Stored{.cols = blocked({{0, kRun}})}, 0, 0, "###",
-                "", join(blocked({{0, kRun}}), 8), 0, 0}),
+                "", joinRow(blocked({{0, kRun}}), 8), 0, 0}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

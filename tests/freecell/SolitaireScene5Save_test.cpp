@@ -162,7 +162,7 @@ TEST_F(Save, RoundTripKeepsTheTableCountersAndFortyUndoGroups) {
     for (int i = 0; i < 40; ++i) scene->onUndo();
     host->advance(0.5);
     EXPECT_EQ(tableText(),
-              "###||" + join(blocked({{0, openCol({card(9, 'H'), card(8, 'C')})}}), 8));
+              "###||" + joinRow(blocked({{0, openCol({card(9, 'H'), card(8, 'C')})}}), 8));
     EXPECT_EQ(undoOpacity(), 150);
 }
 
@@ -197,7 +197,7 @@ TEST_F(Save, DumpShowsThePilesInTheirStoredForms) {
     EXPECT_EQ(piles["Goals"], scene->goalsText());
     EXPECT_EQ(piles["ViewShow"], "30,18");
     EXPECT_EQ(piles["ViewHiden"], "");
-    EXPECT_EQ(piles["7Cols"], join(blocked({{0, "5:1"}}), 8));
+    EXPECT_EQ(piles["7Cols"], joinRow(blocked({{0, "5:1"}}), 8));
     EXPECT_EQ(piles["Undo"], "18:4:2:0:1");
     EXPECT_EQ(out["moves"], 1);
 }

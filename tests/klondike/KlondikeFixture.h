@@ -37,22 +37,13 @@ struct Stored {
     std::string undo;
 };
 
-inline std::string joinHash(const std::string* parts, size_t count) {
-    std::string out;
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) out += '#';
-        out += parts[i];
-    }
-    return out;
-}
-
 inline void writeStored(const Stored& s) {
     engine::SettingsStore& settings = engine::Director::getInstance().getSettings();
     settings.setBoolForKey("kKeyPlaying", true);
-    settings.setStringForKey("kKeyGoals", joinHash(s.goals.data(), s.goals.size()));
+    settings.setStringForKey("kKeyGoals", scenetest::joinRow({s.goals.begin(), s.goals.end()}, s.goals.size()));
     settings.setStringForKey("kKeyViewHiden", s.stock);
     settings.setStringForKey("kKeyViewShow", s.waste);
-    settings.setStringForKey("kKey7Cols", joinHash(s.cols.data(), s.cols.size()));
+    settings.setStringForKey("kKey7Cols", scenetest::joinRow({s.cols.begin(), s.cols.end()}, s.cols.size()));
     settings.setIntegerForKey("kKeyScore", s.score);
     settings.setIntegerForKey("kKeyMove", s.moves);
     settings.setIntegerForKey("kKeyTime", s.seconds);

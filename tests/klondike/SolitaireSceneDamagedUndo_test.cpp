@@ -1,23 +1,14 @@
 // Undo of a stored stack whose records do not match the table: whatever the text says, every
 // card stays in exactly one pile and its state, column and face keep saying which.
-#include <gtest/gtest.h>
-
 #include <map>
-#include <memory>
 #include <ostream>
 #include <string>
 
-#include "engine/Director.h"
-#include "engine/Settings.h"
-#include "hosts/headless/HeadlessHost.h"
-#include "klondike/SolitaireScene.h"
-#include "table/CardRules.h"
+#include "tests/klondike/KlondikeFixture.h"
 
+namespace klondiketest {
 namespace {
 
-using CardList = SolitaireScene::CardList;
-
-constexpr int S = 1, C = 2, D = 3, H = 4;
 std::string card(int rank, int suit) { return std::to_string(CardRules::indexOf(rank, suit)); }
 
 // The position every case starts from:
@@ -26,19 +17,21 @@ std::string card(int rank, int suit) { return std::to_string(CardRules::indexOf(
 //   waste: 9 clubs, 10 diamonds
 //   column 0: K diamonds (down), J hearts, 7 spades; column 1: Q clubs;
 //   column 3: 3 hearts (down), 8 diamonds; the other columns empty.
-void storePosition(const std::string& undo) {
-    engine::SettingsStore& store = engine::Director::getInstance().getSettings();
-    store.setBoolForKey("kKeyPlaying", true);
-    store.setStringForKey("kKeyGoals", card(1, S) + "," + card(2, S) + "###");
-    store.setStringForKey("kKeyViewHiden", card(5, H) + "," + card(6, H));
-    store.setStringForKey("kKeyViewShow", card(9, C) + "," + card(10, D));
-    store.setStringForKey("kKey7Cols", card(13, D) + ":0," + card(11, H) + ":1," + card(7, S) +
-                                           ":1#" + card(12, C) + ":1##" + card(3, H) + ":0," +
-                                           card(8, D) + ":1###");
-    store.setIntegerForKey("kKeyScore", 0);
-    store.setIntegerForKey("kKeyMove", 3);
-    store.setIntegerForKey("kKeyTime", 0);
-    store.setStringForKey("kKeyUndo", undo);
+Stored position(const std::string& undo) {
+    Stored s;
+    s.goals = {card(1, S) + "," + card(2, S), "", "", ""};
+    s.stock = card(5, H) + "," + card(6, H);
+    s.waste = card(9, C) + "," + card(10, D);
+    s.cols = {card(13, D) + ":0," + card(11, H) + ":1," + card(7, S) + ":1",
+              card(12, C) + ":1",
+              "",
+              card(3, H) + ":0," + card(8, D) + ":1",
+              "",
+              "",
+              ""};
+    s.moves = 3;
+    s.undo = undo;
+    return s;
 }
 
 std::string names(const CardList& pile) {
@@ -115,24 +108,17 @@ struct DamagedCase {
 
 void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.what << " (" << c.undo << ")"; }
 
-class DamagedUndoTest : public ::testing::TestWithParam<DamagedCase> {};
+class DamagedUndoTest : public KlondikeFixture, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedUndoTest, UndoKeepsEveryCardInOnePile) {
     const DamagedCase& c = GetParam();
     SCOPED_TRACE(c.what);
-    HeadlessHost::Options options;
-    options.seed = 5;
-    HeadlessHost host(options);
-    storePosition(c.undo);
-    auto built = std::make_unique<SolitaireScene>();
-    SolitaireScene* scene = built.get();
-    ASSERT_TRUE(built->init());
-    host.runScene(std::move(built));
+    start(position(c.undo));
     ASSERT_EQ(piles(*scene), expectedPiles({}));
     expectWholeTable(*scene);
 
     scene->onUndo();
-    host.advance(0.6);
+    host->advance(0.6);
 
     EXPECT_EQ(piles(*scene), expectedPiles(c.changed));
     expectWholeTable(*scene);
@@ -189,3 +175,4 @@ const DamagedCase kIgnored[] = {
 INSTANTIATE_TEST_SUITE_P(Ignored, DamagedUndoTest, ::testing::ValuesIn(kIgnored));
 
 }  // namespace
+}  // namespace klondiketest

@@ -27,9 +27,7 @@ inline std::unique_ptr<SpiderScene> makeScene(const SpiderVariant& v) {
     return std::make_unique<SolitaireScene4>();
 }
 
-inline std::string join(const std::vector<std::string>& parts, size_t count) {
-    return scenetest::joinRow(parts, count);
-}
+using scenetest::joinRow;
 
 // A stored game, written under the member's keys before the scene is built.
 struct Stored {
@@ -72,9 +70,9 @@ protected:
         auto& settings = engine::Director::getInstance().getSettings();
         auto key = [&v](const char* stem) { return std::string(stem) + v.keySuffix; };
         settings.setBoolForKey(key("kKeyPlaying"), true);
-        settings.setStringForKey(key("kKeyGoals"), join(s.goals, 8));
-        settings.setStringForKey(key("kKeyViewHiden"), join(s.stock, 5));
-        settings.setStringForKey(key("kKey7Cols"), join(s.cols, 10));
+        settings.setStringForKey(key("kKeyGoals"), joinRow(s.goals, 8));
+        settings.setStringForKey(key("kKeyViewHiden"), joinRow(s.stock, 5));
+        settings.setStringForKey(key("kKey7Cols"), joinRow(s.cols, 10));
         settings.setIntegerForKey(key("kKeyScore"), s.score);
         settings.setIntegerForKey(key("kKeyMove"), s.moves);
         settings.setIntegerForKey(key("kKeyTime"), s.seconds);
