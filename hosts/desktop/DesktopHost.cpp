@@ -176,6 +176,10 @@ void WindowSession::goToBackground() {
     mApp.applicationDidEnterBackground();
     // The store keeps what it could not write and tries again at the next flush.
     mSaveFailed = !director.getSettings().flush();
+    if (mSaveFailed) {
+        engine::log("Desktop: the game could not be saved (%s); trying again on return",
+                    director.getSettings().lastError().c_str());
+    }
     mInBackground = true;
     SDL_EnableScreenSaver();
 }
@@ -189,7 +193,11 @@ void WindowSession::returnToForeground() {
         // A second failure in a row is no passing hiccup: the player should know.
         mSaveFailed = !director.getSettings().flush();
         auto* scene = dynamic_cast<PXBaseScene*>(director.getRunningScene());
-        if (mSaveFailed && scene) scene->showMessage(kSaveFailedMessage);
+        if (mSaveFailed && scene) {
+            engine::log("Desktop: saving failed again (%s): \"%s\"",
+                        director.getSettings().lastError().c_str(), kSaveFailedMessage);
+            scene->showMessage(kSaveFailedMessage);
+        }
     }
     if (director.isKeepScreenOn()) SDL_DisableScreenSaver();
     // Time spent away is not game time.

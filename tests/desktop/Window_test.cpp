@@ -179,6 +179,33 @@ TEST_F(Window, AWideWindowShowsTheFrameCentredAndTheFeltTakesNoTouches) {
     EXPECT_EQ(stored(store(), "kKeyDesktopWindow"), "") << "--size is not kept";
 }
 
+TEST_F(Window, ABackgroundSaveThatFailsTwiceIsToldInAToastAndKeptForLater) {
+    start("");
+    click(basicModeX(0, 336), basicModeY(0, 691));
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(store().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    // Hiding the window sends the game to the background, showing it brings it back.
+    xdotool("windowunmap --sync " + mWindow);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_NE(log().find("the game could not be saved (database is locked)"), std::string::npos)
+        << log();
+    EXPECT_EQ(log().find("Could not save the game"), std::string::npos) << "not after one try";
+    xdotool("windowmap --sync " + mWindow);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_NE(log().find("saving failed again (database is locked): \"Could not save the game\""),
+              std::string::npos)
+        << log();
+    // Once the other program lets go, what was not written is written at the end.
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    key("ctrl+q");
+    EXPECT_EQ(finished(), 0) << slurp(mDir / "err.txt");
+    EXPECT_EQ(stored(store(), "kKeyPlaying"), "1");
+}
+
 TEST_F(Window, ASaveThatFailsWhenThePlayerQuitsEndsWithStatus1AndOneLine) {
     start("");
     click(basicModeX(0, 336), basicModeY(0, 691));
