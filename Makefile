@@ -16,7 +16,7 @@ WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps configure build test play sanitize bench clean install package web web-deps play-web web-test freecell-anchor fuzz fuzz-build
+.PHONY: all deps configure build test play sanitize bench clean install package web web-deps play-web web-test freecell-anchor deal-report fuzz fuzz-build
 
 all: build
 
@@ -91,6 +91,10 @@ web-test: web
 # Textbook FreeCell over the classic deals 1-32000 on every core: exactly #11982 is lost.
 freecell-anchor: build
 	@time $(BUILD)/tools/solver/lumorra-solve-anchor 1 32000 --jobs $(JOBS)
+
+# How often each game's "Random Deal" and "Winning Deal" can be won: docs/deal-quality.md.
+deal-report: build
+	@$(BUILD)/tools/solver/lumorra-deal-report --out docs/deal-quality.md --deals 1000 --jobs $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)

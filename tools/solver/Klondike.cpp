@@ -49,6 +49,40 @@ void removeWaste(KlondikePosition& s, int slot) {
     --s.waste.size;
 }
 
+void tapStock(KlondikePosition& s) {
+    const int card = s.stock.at(0);
+    for (int i = 0; i + 1 < s.stock.size; ++i) s.stock.cards[i] = s.stock.cards[i + 1];
+    --s.stock.size;
+    if (s.waste.size == 3) {
+        s.stock.push(s.waste.at(0));
+        removeWaste(s, 0);
+    }
+    s.waste.push(card);
+}
+
+// Whether a card outside column `col` could be put on `card`: one rank lower in the other
+// colour, face up in another column, in the stock round or home.
+bool wanted(const KlondikePosition& s, int card, int col) {
+    const int rank = rankOfIndex(card);
+    if (rank == 1) return false;
+    for (int suit = 1; suit <= 4; ++suit) {
+        if (!CardRules::alternateColour(suit, suitOfIndex(card))) continue;
+        const int want = indexOf(rank - 1, suit);
+        if (s.home[suit - 1] == rank - 1) return true;
+        for (int i = 0; i < s.stock.size; ++i)
+            if (s.stock.at(i) == want) return true;
+        for (int i = 0; i < s.waste.size; ++i)
+            if (s.waste.at(i) == want) return true;
+        for (int c = 0; c < 7; ++c) {
+            if (c == col) continue;
+            const auto& other = s.columns[c];
+            for (int i = other.down; i < other.size; ++i)
+                if (other.at(i) == want) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int KlondikeGame::wasteTarget(const State& s, int slot) const {
@@ -61,9 +95,13 @@ int KlondikeGame::wasteTarget(const State& s, int slot) const {
 bool KlondikeGame::legal(const State& s, const Move& m) const {
     switch (m.kind) {
         case Move::StockTap: return !s.stock.empty();
-        case Move::WasteTap:
-            return m.from < s.waste.size && s.waste.at(m.from) == m.card &&
-                   wasteTarget(s, m.from) == (m.to == Move::kHome ? int(Move::kHome) : m.to);
+        case Move::WasteTap: {
+            if (m.count > 0 && s.stock.empty()) return false;
+            State t = s;
+            for (int i = 0; i < m.count; ++i) tapStock(t);
+            return m.from < t.waste.size && t.waste.at(m.from) == m.card &&
+                   wasteTarget(t, m.from) == (m.to == Move::kHome ? int(Move::kHome) : m.to);
+        }
         case Move::ColumnToColumn: {
             if (m.from >= 7 || m.to >= 7 || m.from == m.to) return false;
             const auto& col = s.columns[m.from];
@@ -83,18 +121,11 @@ bool KlondikeGame::legal(const State& s, const Move& m) const {
 
 void KlondikeGame::apply(State& s, const Move& m) const {
     switch (m.kind) {
-        case Move::StockTap: {
-            const int card = s.stock.at(0);
-            for (int i = 0; i + 1 < s.stock.size; ++i) s.stock.cards[i] = s.stock.cards[i + 1];
-            --s.stock.size;
-            if (s.waste.size == 3) {
-                s.stock.push(s.waste.at(0));
-                removeWaste(s, 0);
-            }
-            s.waste.push(card);
+        case Move::StockTap:
+            tapStock(s);
             break;
-        }
         case Move::WasteTap: {
+            for (int i = 0; i < m.count; ++i) tapStock(s);
             const int card = s.waste.at(m.from);
             removeWaste(s, m.from);
             if (m.to == Move::kHome)
@@ -139,7 +170,7 @@ void KlondikeGame::settle(State& s, std::vector<Move>& made) const {
         for (int i = 0; i < s.waste.size; ++i) {
             const int card = s.waste.at(i);
             if (goesHome(s, card) && safeHome(s, card)) {
-                Move m{Move::WasteTap, u8(i), Move::kHome, 1, u8(card)};
+                Move m{Move::WasteTap, u8(i), Move::kHome, 0, u8(card)};
                 apply(s, m);
                 made.push_back(m);
                 again = true;
@@ -153,8 +184,21 @@ std::uint64_t KlondikeGame::key(const State& s) const {
     // Column order stays: taps pick the leftmost accepting column.
     std::uint64_t h = 0x2325cbf29ce48422ULL;
     for (const auto& col : s.columns) h = mix(h, pileKey(col));
-    h = mix(h, pileKey(s.stock));
-    h = mix(h, pileKey(s.waste));
+    if (s.waste.size == 3 && !s.stock.empty()) {
+        // Stock taps never change the cards' round order (stock front to back, then the
+        // waste oldest to newest); they only move the window of three along it. With a full
+        // waste every turn of the round is a few taps away, so the round alone is the key.
+        std::uint8_t round[28];
+        int n = 0;
+        for (int i = 0; i < s.stock.size; ++i) round[n++] = s.stock.cards[i];
+        for (int i = 0; i < 3; ++i) round[n++] = s.waste.cards[i];
+        const int start = static_cast<int>(std::min_element(round, round + n) - round);
+        h = mix(h, 0xfeed);
+        for (int i = 0; i < n; ++i) h = mix(h, round[(start + i) % n]);
+    } else {
+        h = mix(h, pileKey(s.stock));
+        h = mix(h, pileKey(s.waste));
+    }
     for (auto r : s.home) h = mix(h, r);
     return h;
 }
@@ -172,6 +216,11 @@ void KlondikeGame::moves(const State& s, std::vector<Move>& out) const {
         for (int n = 1; n <= up; ++n) {
             const int card = col.at(col.size - n);
             const bool whole = n == up;
+            // Lifting part of a run only helps when the card it uncovers can then go home or
+            // take a card from elsewhere.
+            if (!whole && !goesHome(s, col.at(col.size - n - 1)) &&
+                !wanted(s, col.at(col.size - n - 1), c))
+                continue;
             for (int t = 0; t < 7; ++t) {
                 if (t == c || !columnTakes(kKlondikeColumns, s.columns[t].top(), card)) continue;
                 if (s.columns[t].empty() && whole && col.down == 0) continue;  // king to a gap
@@ -181,11 +230,25 @@ void KlondikeGame::moves(const State& s, std::vector<Move>& out) const {
             }
         }
     }
-    for (int i = 0; i < s.waste.size; ++i) {
-        const int t = wasteTarget(s, i);
-        if (t < 0) continue;
-        const int score = t == Move::kHome ? 900 : 450 + (i == s.waste.size - 1 ? 20 : 0);
-        add(score, {Move::WasteTap, u8(i), u8(t), 1, u8(s.waste.at(i))});
+    // Every card of the stock round can be played: tap until it shows, then tap it. Each
+    // card is offered once, at the fewest taps that show it.
+    {
+        State t = s;
+        std::array<bool, 53> offered{};
+        const int rounds = s.stock.empty() ? 0 : s.stock.size + s.waste.size;
+        for (int taps = 0; taps <= rounds; ++taps) {
+            if (taps > 0) tapStock(t);
+            for (int i = 0; i < t.waste.size; ++i) {
+                const int card = t.waste.at(i);
+                if (offered[card]) continue;
+                const int target = wasteTarget(t, i);
+                if (target < 0) continue;
+                offered[card] = true;
+                const int score = (target == Move::kHome ? 900 : 450) - taps;
+                add(score, {Move::WasteTap, u8(i), u8(target), u8(taps), u8(card)});
+            }
+            if (t.stock.empty()) break;
+        }
     }
     for (int suit = 1; suit <= 4; ++suit) {
         const int card = homeTop(s, suit);
@@ -193,10 +256,21 @@ void KlondikeGame::moves(const State& s, std::vector<Move>& out) const {
         if (const int t = leftmostColumn(s, card); t >= 0)
             add(20, {Move::FoundationToColumn, 0, u8(t), 1, u8(card)});
     }
-    if (!s.stock.empty()) add(100, {Move::StockTap, 0, 0, 1, u8(s.stock.at(0))});
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [score, m] : scored) out.push_back(m);
+}
+
+std::vector<KlondikeMove> KlondikeGame::expand(const std::vector<Move>& line) const {
+    std::vector<Move> out;
+    for (Move m : line) {
+        if (m.kind == Move::WasteTap) {
+            for (int i = 0; i < m.count; ++i) out.push_back({Move::StockTap, 0, 0, 1, 0});
+            m.count = 0;
+        }
+        out.push_back(m);
+    }
+    return out;
 }
 
 int KlondikeGame::estimate(const State& s) const {

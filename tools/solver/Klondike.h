@@ -27,7 +27,8 @@ struct KlondikePosition {
 struct KlondikeMove {
     enum Kind : std::uint8_t {
         StockTap,            // the stock's front card to the waste
-        WasteTap,            // waste card `from` (slot) to where a tap sends it: `to`
+        WasteTap,            // after `count` stock taps, waste card `from` (slot) to where a
+                             // tap sends it: `to` (the search's moves; lines are expanded)
         ColumnToColumn,      // `count` cards from column `from` onto column `to`
         ColumnToFoundation,  // top card of column `from`
         FoundationToColumn,  // foundation top `card` onto column `to`, by a tap
@@ -45,7 +46,7 @@ class KlondikeGame {
 public:
     using State = KlondikePosition;
     using Move = KlondikeMove;
-    static constexpr std::uint64_t kBestFirstNodes = 200'000;
+    static constexpr std::uint64_t kBestFirstNodes = 2'000;
 
     void settle(State& state, std::vector<Move>& made) const;
     bool won(const State& state) const { return state.homeCount() == 52; }
@@ -56,6 +57,9 @@ public:
     bool legal(const State& state, const Move& move) const;
     // Where a tap sends waste card `slot`: kHome, a column, or -1 for nowhere.
     int wasteTarget(const State& state, int slot) const;
+    // The line with every waste play's stock taps made moves of their own, as a player
+    // makes them.
+    std::vector<Move> expand(const std::vector<Move>& line) const;
 };
 
 bool wellFormed(const KlondikePosition& position);

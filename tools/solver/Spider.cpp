@@ -95,6 +95,13 @@ void SpiderGame::moves(const State& s, std::vector<Move>& out) const {
         for (int n = 1; n <= run; ++n) {
             const int card = col.at(col.size - n);
             const bool whole = n == col.faceUpCount();
+            // A run resting on a card one rank higher gains nothing by moving onto another
+            // such card, unless it leaves one of another suit for one of its own: shuffling
+            // runs between parents is what makes Spider's search space explode.
+            const bool onParent = !whole && CardRules::isOneBelow(rankOfIndex(card),
+                                                                  rankOfIndex(col.at(col.size - n - 1)));
+            const bool onOwnSuit =
+                onParent && suitOfIndex(col.at(col.size - n - 1)) == suitOfIndex(card);
             const bool uncovers = whole && col.down > 0;
             const bool breaksSuit = n < col.faceUpCount() &&
                                     CardRules::joins(Joining::SameSuit, card, col.at(col.size - n - 1));
@@ -104,6 +111,9 @@ void SpiderGame::moves(const State& s, std::vector<Move>& out) const {
                 if (!columnTakes(kSpiderColumns, target.top(), card)) continue;
                 if (target.size + n > 60) continue;
                 int score = 0;
+                if (onParent && !target.empty() &&
+                    (onOwnSuit || suitOfIndex(target.top()) != suitOfIndex(card)))
+                    continue;
                 if (target.empty()) {
                     if (n == col.size) continue;  // a whole column into a gap: nothing gained
                     if (s.stockPiles == 0 && gapTried) continue;  // gaps alike without a stock

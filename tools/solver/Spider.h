@@ -42,7 +42,7 @@ class SpiderGame {
 public:
     using State = SpiderPosition;
     using Move = SpiderMove;
-    static constexpr std::uint64_t kBestFirstNodes = 100'000;
+    static constexpr std::uint64_t kBestFirstNodes = 2'000;
 
     explicit SpiderGame(SpiderRules rules = {}) : mRules(rules) {}
 

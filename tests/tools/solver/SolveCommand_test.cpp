@@ -91,25 +91,29 @@ TEST_F(SolveCommand, WinningLinesWinInTheRealGame) {
         const char* deal;
         const char* size;
         int foundations;
-        int firstSeed;
+        int tries;  // seeds 1..tries, until the search wins one (4-suit Spider rarely wins)
+        int nodes;
     };
     const Case cases[] = {
-        {"klondike", "winning", "411x846", 4, 1},     {"klondike", "random", "1080x1920", 4, 1},
-        {"spider1", "random", "720x1280", 8, 1},      {"spider2", "random", "411x846", 8, 1},
-        {"spider4", "random", "1000x1000", 8, 1},     {"freecell", "random", "1080x2160", 4, 1},
-        {"freecell", "winning", "1536x2048", 4, 1},
+        {"klondike", "winning", "411x846", 4, 8, 400000},
+        {"klondike", "random", "1080x1920", 4, 8, 400000},
+        {"spider1", "random", "720x1280", 8, 8, 400000},
+        {"spider2", "random", "411x846", 8, 8, 400000},
+        {"spider4", "random", "1000x1000", 8, 40, 150000},
+        {"freecell", "random", "1080x2160", 4, 8, 400000},
+        {"freecell", "winning", "1536x2048", 4, 8, 400000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.game << " " << c.deal << " on " << c.size);
         const std::string store = path(std::string(c.game) + ".sqlite3");
         const std::string script = path(std::string(c.game) + ".txt");
         bool won = false;
-        for (int seed = c.firstSeed; seed < c.firstSeed + 8 && !won; ++seed) {
+        for (int seed = 1; seed <= c.tries && !won; ++seed) {
             fs::remove(store);
             const Result r = solve(std::string("--game ") + c.game + " --deal " + c.deal +
                                    " --seed " + std::to_string(seed) + " --write-store '" + store +
                                    "' --script '" + script + "' --size " + c.size +
-                                   " --nodes 400000");
+                                   " --nodes " + std::to_string(c.nodes));
             const json answer = lastLine(r.out);
             ASSERT_TRUE(answer.is_object()) << r.out << r.err;
             if (answer["result"] != "won") continue;
@@ -123,7 +127,7 @@ TEST_F(SolveCommand, WinningLinesWinInTheRealGame) {
             EXPECT_EQ(dump["playing"], false) << "seed " << seed;
             EXPECT_TRUE(allHome(dump, c.foundations)) << dump["piles"].dump();
         }
-        EXPECT_TRUE(won) << "no deal of eight won within the budget";
+        EXPECT_TRUE(won) << "no deal won within the budget";
     }
 }
 

@@ -31,16 +31,18 @@ Answer run(const std::vector<Game>& variants, const typename Game::State& start,
     const Game& game = variants.front();
     const auto solution = solve(variants, start, budget, tryNodes);
     Answer a;
+    auto moves = solution.moves;
+    if constexpr (std::is_same_v<Game, KlondikeGame>) moves = game.expand(moves);
     a.outcome = solution.outcome;
     a.nodes = solution.nodes;
     a.seconds = solution.seconds;
-    a.moves = solution.moves.size();
+    a.moves = moves.size();
     if (a.outcome == Outcome::Won) {
-        a.replayed = replayWins(game, start, solution.moves);
+        a.replayed = replayWins(game, start, moves);
         // A line the checker refuses is a fault of the search, never a win.
         if (!a.replayed) a.outcome = Outcome::Unknown;
     }
-    a.line = solution.moves;
+    a.line = moves;
     return a;
 }
 }  // namespace

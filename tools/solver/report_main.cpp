@@ -1,0 +1,147 @@
+// lumorra-deal-report: how often the games' "Random Deal" and "Winning Deal" can be won,
+// written as a Markdown report. See README.md.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/solver/Anchor.h"
+#include "tools/solver/game/Report.h"
+
+namespace {
+
+std::string percent(const solver::Share& s) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %% (%.1f–%.1f)", 100 * s.value, 100 * s.low, 100 * s.high);
+    return text;
+}
+
+std::string fixed(double v, const char* format) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+const char* const kUsage =
+    "usage: lumorra-deal-report [--out FILE] [--deals N] [--jobs N] [--nodes N] [--seconds S]\n"
+    "                           [--games klondike,spider1,...] [--table-only]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out = "docs/deal-quality.md";
+    unsigned deals = 1000;
+    int jobs = static_cast<int>(std::thread::hardware_concurrency());
+    solver::Budget budget{.nodes = 200'000, .seconds = 10};
+    std::vector<solver::Mode> modes{solver::Mode::Klondike, solver::Mode::Spider1,
+                                    solver::Mode::Spider2, solver::Mode::Spider4,
+                                    solver::Mode::FreeCell};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        const std::string v = argv[++i];
+        if (a == "--out") {
+            out = v;
+        } else if (a == "--deals") {
+            deals = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
+        } else if (a == "--jobs") {
+            jobs = std::atoi(v.c_str());
+        } else if (a == "--nodes") {
+            budget.nodes = std::strtoull(v.c_str(), nullptr, 10);
+        } else if (a == "--seconds") {
+            budget.seconds = std::strtod(v.c_str(), nullptr);
+        } else if (a == "--games") {
+            modes.clear();
+            std::stringstream list(v);
+            std::string name;
+            while (std::getline(list, name, ',')) {
+                const auto m = solver::parseMode(name);
+                if (!m) {
+                    std::fprintf(stderr, "lumorra-deal-report: unknown game '%s'\n", name.c_str());
+                    return 2;
+                }
+                modes.push_back(*m);
+            }
+        } else {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+    }
+    if (deals < 1 || jobs < 1 || budget.nodes < 1) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+
+    std::ostringstream table;
+    table << "| game | deal | deals | won | lost | unknown | median moves | median seconds |\n"
+             "|---|---|---:|---|---|---|---:|---:|\n";
+    std::ostringstream details;
+    double totalWall = 0;
+    for (solver::Mode mode : modes) {
+        for (bool winning : {false, true}) {
+            const auto sample = solver::sampleDeals(mode, winning, 1, deals, jobs, budget);
+            totalWall += sample.wallSeconds;
+            std::size_t won = 0, lost = 0, unknown = 0;
+            std::vector<double> moves, seconds;
+            for (const auto& d : sample.deals) {
+                won += d.outcome == solver::Outcome::Won;
+                lost += d.outcome == solver::Outcome::Lost;
+                unknown += d.outcome == solver::Outcome::Unknown;
+                if (d.outcome == solver::Outcome::Won) moves.push_back(double(d.moves));
+                seconds.push_back(d.seconds);
+            }
+            const std::size_t n = sample.deals.size();
+            table << "| " << solver::menuText(mode) << " | "
+                  << (winning ? "Winning Deal" : "Random Deal") << " | " << n << " | "
+                  << percent(solver::wilson(won, n)) << " | " << percent(solver::wilson(lost, n))
+                  << " | " << percent(solver::wilson(unknown, n)) << " | "
+                  << fixed(solver::median(moves), "%.0f") << " | "
+                  << fixed(solver::median(seconds), "%.3f") << " |\n";
+            std::fprintf(stderr, "%s %s: %zu won, %zu lost, %zu unknown in %.1f s\n",
+                         solver::modeName(mode), winning ? "winning" : "random", won, lost,
+                         unknown, sample.wallSeconds);
+        }
+    }
+
+    const auto anchor = solver::runAnchor(1, 32000, jobs, solver::Budget{20'000'000, 600});
+    std::ofstream file(out, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "lumorra-deal-report: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::time_t now = std::time(nullptr);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+    file << "# How winnable our deals are\n\n"
+         << "Written by `make deal-report` (`lumorra-deal-report`) on " << date << ", seeds 1–"
+         << deals << " of each game and deal button, " << jobs << " threads, a budget of "
+         << budget.nodes << " positions and " << budget.seconds
+         << " s per deal. The deals come from the games' own deal code (see `tools/solver`); "
+            "the search knows every card, face-down and stock cards included, so \"won\" means "
+            "a winning line exists for a player who could see everything. Shares carry their "
+            "95 % Wilson score interval; \"unknown\" deals ran out of budget before the search "
+            "either found a win or proved there is none. Median moves are over won deals (the "
+            "lines are the search's, not the shortest); median seconds over all deals.\n\n"
+         << table.str() << "\n"
+         << "## Anchor: textbook FreeCell on the classic deals\n\n"
+         << "Deals 1–32000, four free cells, runs limited by free cells and empty columns: "
+         << anchor.lost.size() << " lost (";
+    for (size_t i = 0; i < anchor.lost.size(); ++i) file << (i ? ", " : "") << "#" << anchor.lost[i];
+    file << "), " << anchor.unknown.size() << " unknown, " << anchor.badReplay.size()
+         << " solutions refused by the move checker; " << fixed(anchor.seconds, "%.1f")
+         << " s on " << jobs
+         << " threads. The published figure: only #11982 cannot be won.\n\n"
+         << "Sampling and solving the games took " << fixed(totalWall, "%.0f")
+         << " s of wall time. The machine is shared with other engineers, so times vary "
+            "from run to run.\n";
+    std::cout << table.str();
+    return 0;
+}
