@@ -1,14 +1,19 @@
 #include "tools/assetgen/Paint.h"
 
 #include <cairo-ft.h>
+#include <png.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 namespace assetgen {
 
@@ -116,9 +121,64 @@ void makeParentDirs(const std::string& path) {
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 }
 
+namespace {
+
+// Pictures this large are written without compression: the table's background is read at
+// every start, and stored blocks inflate at memory speed where compressed ones cost tens of
+// milliseconds. Small pictures stay compressed; reading them is quick either way.
+constexpr int kStoredFromPixels = 500 * 500;
+
+bool writeStoredPng(cairo_surface_t* surface, const std::string& path) {
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<unsigned char> row(size_t(w) * 4);
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png))) ok = false;
+    if (ok) {
+        png_init_io(png, file);
+        png_set_compression_level(png, 0);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+        png_write_info(png, info);
+        for (int y = 0; y < h; ++y) {
+            // Cairo holds premultiplied native-endian ARGB words; PNG wants straight RGBA.
+            const auto* words = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = words[x];
+                const uint32_t a = p >> 24;
+                unsigned char* out = row.data() + size_t(x) * 4;
+                for (int c = 0; c < 3; ++c) {
+                    const uint32_t v = (p >> (16 - 8 * c)) & 0xff;
+                    out[c] = a == 0 ? 0 : (unsigned char)std::min<uint32_t>(255, (v * 255 + a / 2) / a);
+                }
+                out[3] = (unsigned char)a;
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, info);
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
 bool writePng(const Surface& surface, const std::string& path) {
     makeParentDirs(path);
     cairo_surface_flush(surface.get());
+    if (cairo_image_surface_get_width(surface.get()) * cairo_image_surface_get_height(surface.get()) >=
+        kStoredFromPixels) {
+        if (writeStoredPng(surface.get(), path)) return true;
+        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+        return false;
+    }
     const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
     if (status != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(),
