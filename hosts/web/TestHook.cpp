@@ -2,6 +2,7 @@
 // these): the running scene as the script mode's dump describes it, and the host's own state.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -54,4 +55,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumorra_host_json() {
 // Flushes the store now, as going to the background does; 1 when it succeeded.
 extern "C" EMSCRIPTEN_KEEPALIVE int lumorra_flush_store() {
     return engine::Director::getInstance().getSettings().flush() ? 1 : 0;
+}
+
+// Writes one stored value and flushes (tests set up positions through the stored keys, as
+// the native game tests do); 1 when the flush succeeded.
+extern "C" EMSCRIPTEN_KEEPALIVE int lumorra_store_set(const char* key, const char* value,
+                                                      int isInteger) {
+    engine::SettingsStore& store = engine::Director::getInstance().getSettings();
+    if (isInteger) {
+        store.setIntegerForKey(key, std::atoi(value));
+    } else {
+        store.setStringForKey(key, value);
+    }
+    return store.flush() ? 1 : 0;
 }

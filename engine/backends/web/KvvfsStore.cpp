@@ -8,14 +8,11 @@ extern "C" int lumorra_sqlite_kvvfs_init(void);
 
 namespace {
 
-// 1 when localStorage can be written and read back.
+// 1 when the page may use localStorage (a full quota still counts: reads work and the
+// store's writes fail cleanly).
 EM_JS(int, lumorra_storage_usable, (), {
   try {
-    const k = "lumorra-probe";
-    localStorage.setItem(k, "1");
-    const ok = localStorage.getItem(k) === "1";
-    localStorage.removeItem(k);
-    return ok ? 1 : 0;
+    return window.localStorage && typeof localStorage.getItem("kvvfs-local-sz") !== "undefined" ? 1 : 0;
   } catch (e) {
     return 0;
   }

@@ -11,6 +11,7 @@
 #define SQLITE_THREADSAFE 0
 #define SQLITE_OMIT_LOAD_EXTENSION 1
 #define SQLITE_DEFAULT_MEMSTATUS 0
+#define SQLITE_DEFAULT_PAGE_SIZE 4096  /* kLongestPage below relies on it */
 #include "sqlite3.c"
 
 #include <emscripten.h>
@@ -52,10 +53,78 @@ EM_JS(int, lumorra_kv_delete, (int session, const char* zKey), {
   }
 });
 
+/* What the stored text may hold. kvvfs decodes it without checking it: a character outside
+** 0-9 and a-z makes its decoder loop for ever, and text that decodes to more bytes than the
+** page (or journal) makes it write past its buffer. Stored text is outside input (another
+** script of the origin, a damaged profile), so it is checked here first and refused text is
+** read as missing: SQLite then finds a damaged database, which the store sets aside. */
+enum { kLongestPage = SQLITE_DEFAULT_PAGE_SIZE };
+
+/* The length kvvfsDecode() would give for `a`, or -1 when it is not a valid encoding of at
+** most nMax bytes. Follows that decoder step by step. */
+static long long kvDecodedLength(const unsigned char* a, long long nMax) {
+  long long i = 0, j = 0;
+  for (;;) {
+    int c = kvvfsHexValue[a[i]];
+    if (c < 0) {
+      long long n = 0, mult = 1;
+      int letters = 0;
+      c = a[i];
+      if (c == 0) break;
+      if (c < 'a' || c > 'z') return -1;
+      while (c >= 'a' && c <= 'z') {
+        if (++letters > 6) return -1;  /* 26^6 bytes: more than any page */
+        n += (c - 'a') * mult;
+        mult *= 26;
+        c = a[++i];
+      }
+      if (j + n > nMax) return -1;
+      j += n;
+      if (a[i] == 0) break;
+    } else {
+      if (j >= nMax) return -1;
+      c = kvvfsHexValue[a[++i]];
+      if (c < 0) break;
+      j++;
+      i++;
+    }
+  }
+  return j;
+}
+
+/* A journal: its decoded size as a base-26 number (read as kvvfsDecodeJournal reads it),
+** a space, then the encoding of at most that many bytes. */
+static int kvJournalValid(const unsigned char* z) {
+  unsigned int n = 0;
+  int i = 0, c, mult = 1, letters = 0;
+  while ((c = z[i++]) >= 'a' && c <= 'z') {
+    if (++letters > 6) return 0;
+    n += (unsigned int)(z[i] - 'a') * (unsigned int)mult;
+    mult *= 26;
+  }
+  if (n > (1u << 30)) return 0;
+  return kvDecodedLength(z + i, n) >= 0;
+}
+
+static int kvValueValid(const char* zKey, const char* zValue) {
+  const unsigned char* v = (const unsigned char*)zValue;
+  if (strcmp(zKey, "sz") == 0) return 1;  /* read as a number into a fixed buffer */
+  if (strcmp(zKey, "jrnl") == 0) return kvJournalValid(v);
+  return kvDecodedLength(v, kLongestPage) >= 0;
+}
+
 static int webKvRead(const char* zClass, const char* zKey, char* zBuf, int nBuf) {
   char k[KVSTORAGE_KEY_SZ];
   kvstorageMakeKey(zClass, zKey, k);
-  return lumorra_kv_read(zClass[0] == 's', k, zBuf, nBuf);
+  const int session = zClass[0] == 's';
+  if (nBuf <= 1) return lumorra_kv_read(session, k, zBuf, nBuf);
+  const int n = lumorra_kv_read(session, k, zBuf, nBuf);
+  if (n < 0) return n;
+  if (!kvValueValid(zKey, zBuf)) {
+    zBuf[0] = 0;
+    return -1;
+  }
+  return n;
 }
 
 static int webKvWrite(const char* zClass, const char* zKey, const char* zData) {
