@@ -58,8 +58,9 @@ bool fitCanvas() {
     if (w == session.status.frameWidth && h == session.status.frameHeight) return false;
     session.status.frameWidth = w;
     session.status.frameHeight = h;
-    emscripten_set_canvas_element_size("#canvas", w, h);
+    emscripten_set_canvas_element_size("#canvas", w, h);  // also clears the picture
     if (session.renderer) session.renderer->setFramePixels(w, h);
+    engine::Director::getInstance().invalidateFrame();
     if (engine::View* view = engine::Director::getInstance().getOpenGLView()) {
         view->setFrameSize(engine::Size(float(w), float(h)));
     }
@@ -86,11 +87,10 @@ void wake() {
     }
 }
 
-// Stops the animation frames until input, or until the next timer or pending wait.
-void sleepUntilNextChange() {
+// Stops the animation frames until input, or for `wait` seconds (infinity: until input).
+void sleepFor(double wait) {
     emscripten_pause_main_loop();
     session.status.paused = true;
-    const double wait = engine::Director::getInstance().timeUntilNextChange();
     if (std::isfinite(wait)) {
         session.timeoutId = int(emscripten_set_timeout(onTimeout, std::max(0.0, wait * 1000.0), nullptr));
         session.timeoutPending = true;
@@ -116,9 +116,20 @@ void frame() {
         ++session.status.framesDrawn;
         if (session.status.framesDrawn == 1) page::markFirstFrame();
     }
+    // Decorations alone (twinkling stars, mascots) are drawn at half rate, as on the desktop:
+    // the loop skips one animation frame; a finger or any other motion keeps the full rate.
+    const bool halfRate = !session.fingerDown && !session.inputSeen && !session.redraw &&
+                          director.onlyAmbientMotion();
     session.redraw = false;
     session.inputSeen = false;
-    if (!director.pictureMayChange() && !session.status.inBackground) sleepUntilNextChange();
+    if (session.status.inBackground) return;
+    if (!director.pictureMayChange()) {
+        sleepFor(director.timeUntilNextChange());
+    } else if (halfRate) {
+        // Woken after one and a half intervals, the loop runs at the second animation
+        // frame from now, whatever the exact phase of the timer.
+        sleepFor(1.5 * director.getAnimationInterval());
+    }
 }
 
 engine::Vec2 toDesign(double cssX, double cssY) {
@@ -261,6 +272,10 @@ bool WebHost::start(engine::Application& app) {
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
     attributes.majorVersion = 1;
+    // A kept drawing buffer lets a frame redraw only what changed (the engine's damage
+    // rectangles); ?damage=0 redraws every drawn frame whole, for comparing the two.
+    const bool damageDrawing = page::queryParameter("damage") != "0";
+    attributes.preserveDrawingBuffer = damageDrawing ? EM_TRUE : EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
@@ -268,7 +283,7 @@ bool WebHost::start(engine::Application& app) {
                           "turned off.");
         return false;
     }
-    auto renderer = std::make_unique<engine::WebGLRenderer>();
+    auto renderer = std::make_unique<engine::WebGLRenderer>(damageDrawing);
     if (!renderer->valid()) {
         page::showMessage("Lumorra cannot draw with this browser's WebGL.");
         return false;

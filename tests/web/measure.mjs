@@ -1,5 +1,5 @@
 // Measures the browser build as a phone player pays for it (not a test: prints figures).
-// Usage: node measure.mjs <build-web folder>
+// Usage: node measure.mjs <build-web folder> [extra query, e.g. "&damage=0"]
 //  - transfer size: every file the page and its service worker fetch, gzip -9
 //  - navigation -> first frame: a new browser (cold), then warm navigations (HTTP cache)
 //  - CPU of all Chromium processes at rest: menu, Klondike, a blank page as the baseline
@@ -12,6 +12,7 @@ import { extname } from "node:path";
 import { host, launchPhone, ready, state } from "./lib/browser.mjs";
 
 const root = process.argv[2];
+const extra = process.argv[3] ?? "";
 const FILES = ["index.html", "lumorra.js", "lumorra.wasm", "lumorra.data", "manifest.webmanifest",
                "sw.js", "icon-192.png", "icon-512.png"];
 let total = 0, totalGz = 0;
@@ -71,7 +72,7 @@ const phone = await launchPhone();
 const page = phone.context.pages()[0];
 const firstFrames = [];
 for (let i = 0; i < 6; i++) {
-  await page.goto(base + "index.html?mute=1");
+  await page.goto(base + "index.html?mute=1" + extra);
   await ready(page);
   firstFrames.push((await page.evaluate(() => Module.firstFrameMs)).toFixed(0));
 }
@@ -79,7 +80,7 @@ console.log(`first frame after navigation start (ms): cold ${firstFrames[0]}, wa
 
 await page.goto("about:blank");
 await cpu(page, "blank page (baseline)");
-await page.goto(base + "index.html?mute=1&seed=7");
+await page.goto(base + "index.html?mute=1&seed=7" + extra);
 await ready(page);
 await cpu(page, "main menu");
 const menu = await state(page);

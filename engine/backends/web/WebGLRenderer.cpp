@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/Log.h"
@@ -59,7 +61,7 @@ constexpr size_t kMaxBatchVertices = 6 * 4096;
 
 }  // namespace
 
-WebGLRenderer::WebGLRenderer() {
+WebGLRenderer::WebGLRenderer(bool bufferPreserved) : mBufferPreserved(bufferPreserved) {
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (!vs || !fs) return;
@@ -146,24 +148,72 @@ void WebGLRenderer::flush(unsigned texture, bool additive) {
     mVertices.clear();
 }
 
-void WebGLRenderer::render(const DrawList& list, Size designSize) {
+bool WebGLRenderer::begin(Size designSize) {
     if (!valid() || mWidth <= 0 || mHeight <= 0 || designSize.width <= 0 ||
         designSize.height <= 0) {
-        return;
+        return false;
     }
     ++mFrame;
     mDrawCalls = 0;
     glViewport(0, 0, mWidth, mHeight);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(mProgram);
     glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
     glUniform2f(mDesignUniform, designSize.width, designSize.height);
+    return true;
+}
 
+void WebGLRenderer::render(const DrawList& list, Size designSize) {
+    if (!begin(designSize)) return;
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawQuads(list, nullptr);
+    evictUnused();
+}
+
+void WebGLRenderer::renderDamaged(const DrawList& list, Size designSize,
+                                  const std::vector<Rect>& damage) {
+    if (!mBufferPreserved) {
+        render(list, designSize);
+        return;
+    }
+    if (!begin(designSize)) return;
+    // Design units and GL's window coordinates share their origin (bottom left), so each
+    // rectangle only scales; it is widened to whole pixels.
+    const float sx = float(mWidth) / designSize.width, sy = float(mHeight) / designSize.height;
+    glEnable(GL_SCISSOR_TEST);
+    for (const Rect& r : damage) {
+        const int x0 = std::max(0, int(std::floor(r.getMinX() * sx)));
+        const int y0 = std::max(0, int(std::floor(r.getMinY() * sy)));
+        const int x1 = std::min(mWidth, int(std::ceil(r.getMaxX() * sx)));
+        const int y1 = std::min(mHeight, int(std::ceil(r.getMaxY() * sy)));
+        if (x1 <= x0 || y1 <= y0) continue;
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const Rect clip(float(x0) / sx, float(y0) / sy, float(x1 - x0) / sx, float(y1 - y0) / sy);
+        drawQuads(list, &clip);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    evictUnused();
+}
+
+void WebGLRenderer::drawQuads(const DrawList& list, const Rect* clip) {
     unsigned batchTexture = 0;
     bool batchAdditive = false;
     for (const DrawQuad& quad : list.quads()) {
         if (!quad.texture || quad.color.a == 0) continue;
+        if (clip) {
+            float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+            for (const Vec2& c : quad.corners) {
+                minX = std::min(minX, c.x);
+                maxX = std::max(maxX, c.x);
+                minY = std::min(minY, c.y);
+                maxY = std::max(maxY, c.y);
+            }
+            if (maxX < clip->getMinX() || minX > clip->getMaxX() || maxY < clip->getMinY() ||
+                minY > clip->getMaxY()) {
+                continue;
+            }
+        }
         const unsigned id = textureFor(*quad.texture);
         if (!id) continue;
         if (id != batchTexture || quad.additive != batchAdditive ||
@@ -187,7 +237,6 @@ void WebGLRenderer::render(const DrawList& list, Size designSize) {
         }
     }
     flush(batchTexture, batchAdditive);
-    evictUnused();
 }
 
 void WebGLRenderer::evictUnused() {

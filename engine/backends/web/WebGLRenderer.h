@@ -13,13 +13,17 @@ namespace engine {
 // context's drawing buffer: one shader (position, uv, colour), consecutive quads of one
 // texture and one blending batched into one draw call, normal blending or additive light.
 // Textures are uploaded once, keyed by the engine texture's id, and released when not drawn
-// for kEvictAfterFrames frames.
+// for kEvictAfterFrames frames. On a drawing buffer that is preserved between frames, a
+// damaged frame is drawn again only inside its rectangles (scissored), which is what keeps a
+// software rasteriser cheap when a few small things move.
 class WebGLRenderer : public Renderer {
 public:
     static constexpr uint64_t kEvictAfterFrames = 300;
 
     // Needs a current WebGL context. valid() says whether the shader could be built.
-    WebGLRenderer();
+    // `bufferPreserved`: the context keeps its drawing buffer between frames
+    // (preserveDrawingBuffer), so damaged frames may redraw only their rectangles.
+    explicit WebGLRenderer(bool bufferPreserved);
     ~WebGLRenderer() override;
     WebGLRenderer(const WebGLRenderer&) = delete;
     WebGLRenderer& operator=(const WebGLRenderer&) = delete;
@@ -28,6 +32,8 @@ public:
     // The drawing buffer's size in device pixels (the canvas's CSS size x the pixel ratio).
     void setFramePixels(int width, int height);
     void render(const DrawList& list, Size designSize) override;
+    void renderDamaged(const DrawList& list, Size designSize,
+                       const std::vector<Rect>& damage) override;
 
     size_t uploadedTextureCount() const { return mTextures.size(); }
     uint64_t drawCallsLastFrame() const { return mDrawCalls; }
@@ -41,10 +47,14 @@ private:
         unsigned id = 0;
         uint64_t lastFrame = 0;
     };
+    bool begin(Size designSize);
+    // Draws the quads whose bounds meet `clip` (design units; every quad without one).
+    void drawQuads(const DrawList& list, const Rect* clip);
     unsigned textureFor(const Texture& texture);
     void flush(unsigned texture, bool additive);
     void evictUnused();
 
+    bool mBufferPreserved = false;
     unsigned mProgram = 0;
     unsigned mBuffer = 0;
     int mDesignUniform = -1;
