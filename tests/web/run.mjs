@@ -3,7 +3,8 @@
 // Prints PASS/FAIL lines; exit status 0 when everything passed. One screenshot of each
 // screen is kept in <build-web>/test-artefacts/ (to look at, not compared with anything).
 import { execFileSync } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { decodePng } from "./lib/png.mjs";
 import { serve } from "./lib/server.mjs";
@@ -227,6 +228,30 @@ try {
     const fresh = await openMode(page, "Basic Mode");
     check("and the game starts anew", fresh && fresh.moves === 0 && fresh.playing);
     await phone.close();
+  }
+
+  // --- a browser restart: closed normally, started again on the same profile --------------
+  {
+    const profile = mkdtempSync(join(tmpdir(), "lumorra-profile-"));
+    let phone = await launchPhone([], profile);
+    let page = phone.context.pages()[0];
+    await page.goto(url());
+    await ready(page);
+    await openMode(page, "Free Cell");
+    await tap(page, [25, 540], 1200);  // the first column's top card goes where the game sends it
+    const before = await state(page);
+    await page.close({ runBeforeUnload: true });  // the tab closed as a player closes it
+    await phone.close();
+    phone = await launchPhone([], profile);
+    page = phone.context.pages()[0];
+    await page.goto(url());
+    await ready(page);
+    const after = await openMode(page, "Free Cell");
+    check("a browser restart resumes the game", after && before.moves > 0 &&
+          JSON.stringify(after.piles) === JSON.stringify(before.piles) && after.moves === before.moves,
+          after ? `moves ${after.moves} (before ${before.moves})` : "");
+    await phone.close();
+    rmSync(profile, { recursive: true, force: true });
   }
 
   // --- storage refused, no WebGL, assets missing -------------------------------------------

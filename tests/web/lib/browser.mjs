@@ -18,15 +18,20 @@ export function chromiumPath() {
   return execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
 }
 
-// A persistent context on a fresh profile folder, removed by close().
-export async function launchPhone(extraArgs = []) {
-  const profile = mkdtempSync(join(tmpdir(), "lumorra-chromium-"));
+// A persistent context on a fresh profile folder, removed by close(); or on `profile`, which
+// is kept (a browser started again on it is the same browser restarted).
+export async function launchPhone(extraArgs = [], profile = null) {
+  const keep = profile !== null;
+  profile = profile ?? mkdtempSync(join(tmpdir(), "lumorra-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(), headless: true, args: [...FLAGS, ...extraArgs], ...PHONE,
   });
   return {
     context,
-    close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); },
+    close: async () => {
+      await context.close();
+      if (!keep) rmSync(profile, { recursive: true, force: true });
+    },
   };
 }
 
