@@ -111,6 +111,29 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Textbook Klondike on the game's own uniform "Random Deal" layouts, beside the
+    // published figure for that rule set.
+    std::string textbook;
+    {
+        const auto sample = solver::sampleDeals(solver::Mode::KlondikeTextbook, false, 1, deals,
+                                                jobs, budget);
+        totalWall += sample.wallSeconds;
+        std::size_t won = 0, lost = 0, unknown = 0;
+        for (const auto& d : sample.deals) {
+            won += d.outcome == solver::Outcome::Won;
+            lost += d.outcome == solver::Outcome::Lost;
+            unknown += d.outcome == solver::Outcome::Unknown;
+        }
+        const std::size_t n = sample.deals.size();
+        const auto w = solver::wilson(won, n), u = solver::wilson(won + unknown, n);
+        textbook = "| textbook Klondike, 3 cards turned, unlimited passes | " + std::to_string(n) +
+                   " | " + percent(w) + " | " + percent(solver::wilson(lost, n)) + " | " +
+                   percent(solver::wilson(unknown, n)) + " | " + fixed(100 * w.value, "%.1f") +
+                   "–" + fixed(100 * u.value, "%.1f") + " % | about 82 % (81.96 %, 2019) |\n";
+        std::fprintf(stderr, "klondike-textbook: %zu won, %zu lost, %zu unknown in %.1f s\n",
+                     won, lost, unknown, sample.wallSeconds);
+    }
+
     const auto anchor = solver::runAnchor(1, 32000, jobs, solver::Budget{20'000'000, 600});
     std::ofstream file(out, std::ios::binary);
     if (!file) {
@@ -131,6 +154,14 @@ int main(int argc, char** argv) {
             "either found a win or proved there is none. Median moves are over won deals (the "
             "lines are the search's, not the shortest); median seconds over all deals.\n\n"
          << table.str() << "\n"
+         << "## Textbook Klondike beside the published figure\n\n"
+         << "The same search on the textbook rules (three cards turned at a time, only the "
+            "waste's top card playable, unlimited passes through the stock, foundation cards "
+            "playable back), on the layouts of the game's own \"Random Deal\" (a uniform "
+            "shuffle). The true share lies between the won share and won + unknown.\n\n"
+         << "| rules | deals | won | lost | unknown | won to won + unknown | published |\n"
+            "|---|---:|---|---|---|---|---|\n"
+         << textbook << "\n"
          << "## Anchor: textbook FreeCell on the classic deals\n\n"
          << "Deals 1–32000, four free cells, runs limited by free cells and empty columns: "
          << anchor.lost.size() << " lost (";

@@ -23,7 +23,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: lumorra-solve --game klondike|spider1|spider2|spider4|freecell|freecell-textbook\n"
+    "usage: lumorra-solve --game klondike|spider1|spider2|spider4|freecell\n"
+    "                     |freecell-textbook|klondike-textbook\n"
     "                     (--store FILE | --deal random|winning --seed N | --ms-deal N)\n"
     "                     [--write-store FILE] [--script FILE --size WxH]\n"
     "                     [--nodes N] [--seconds S]\n"
@@ -173,6 +174,8 @@ int main(int argc, char** argv) {
     if (!o.store.empty() && !o.writeStore.empty())
         return usage("--write-store goes with --deal or --ms-deal");
     if (!o.script.empty() && !o.size) return usage("--script needs --size WxH");
+    if (!o.script.empty() && solver::isTextbook(*o.mode))
+        return usage("textbook rules are not the game's: their lines cannot be played in it");
     if (!o.script.empty() && o.store.empty() && o.writeStore.empty())
         return usage("--script plays from a saved game: give --store or --write-store");
 

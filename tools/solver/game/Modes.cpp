@@ -18,6 +18,7 @@ constexpr ModeInfo kModes[] = {
     {Mode::Spider4, "spider4", "Spider 4 Suit", "kKeyPlaying_spider4"},
     {Mode::FreeCell, "freecell", "Free Cell", "kKeyPlayingFreecell"},
     {Mode::FreeCellTextbook, "freecell-textbook", "Free Cell", "kKeyPlayingFreecell"},
+    {Mode::KlondikeTextbook, "klondike-textbook", "Basic Mode", "kKeyPlaying"},
 };
 const ModeInfo& info(Mode mode) {
     for (const auto& m : kModes)
@@ -60,8 +61,25 @@ bool isSpider(Mode mode) {
     return mode == Mode::Spider1 || mode == Mode::Spider2 || mode == Mode::Spider4;
 }
 bool isFreeCell(Mode mode) { return mode == Mode::FreeCell || mode == Mode::FreeCellTextbook; }
+bool isKlondike(Mode mode) { return mode == Mode::Klondike || mode == Mode::KlondikeTextbook; }
+bool isTextbook(Mode mode) {
+    return mode == Mode::FreeCellTextbook || mode == Mode::KlondikeTextbook;
+}
+
+TextbookKlondikePosition textbookOf(const KlondikePosition& k) {
+    TextbookKlondikePosition t;
+    t.columns = k.columns;
+    for (int i = 0; i < k.waste.size; ++i) t.round.push(k.waste.at(i));
+    for (int i = 0; i < k.stock.size; ++i) t.round.push(k.stock.at(i));
+    t.turned = k.waste.size;
+    t.home = k.home;
+    return t;
+}
 
 Answer solvePosition(Mode mode, const Position& position, Budget budget) {
+    if (mode == Mode::KlondikeTextbook)
+        return run(std::vector<TextbookKlondikeGame>{TextbookKlondikeGame{}},
+                   textbookOf(std::get<KlondikePosition>(position)), budget, 2'000);
     if (mode == Mode::Klondike)
         return run(std::vector<KlondikeGame>{KlondikeGame{}}, std::get<KlondikePosition>(position),
                    budget, KlondikeGame::kBestFirstNodes);

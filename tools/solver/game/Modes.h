@@ -7,6 +7,7 @@
 
 #include "tools/solver/FreeCell.h"
 #include "tools/solver/Klondike.h"
+#include "tools/solver/KlondikeTextbook.h"
 #include "tools/solver/Search.h"
 #include "tools/solver/Spider.h"
 
@@ -14,7 +15,7 @@
 // which menu button, which stored keys.
 namespace solver {
 
-enum class Mode { Klondike, Spider1, Spider2, Spider4, FreeCell, FreeCellTextbook };
+enum class Mode { Klondike, Spider1, Spider2, Spider4, FreeCell, FreeCellTextbook, KlondikeTextbook };
 
 std::optional<Mode> parseMode(const std::string& name);
 const char* modeName(Mode mode);
@@ -25,10 +26,13 @@ const char* playingKey(Mode mode);
 int spiderSuits(Mode mode);
 bool isSpider(Mode mode);
 bool isFreeCell(Mode mode);
+bool isKlondike(Mode mode);
+// The textbook rule sets are not the game's: their lines cannot be played in the game.
+bool isTextbook(Mode mode);
 
 using Position = std::variant<KlondikePosition, SpiderPosition, FreeCellPosition>;
 using Line = std::variant<std::vector<KlondikeMove>, std::vector<SpiderMove>,
-                          std::vector<FreeCellMove>>;
+                          std::vector<FreeCellMove>, std::vector<TextbookKlondikeMove>>;
 
 struct Answer {
     Outcome outcome = Outcome::Unknown;

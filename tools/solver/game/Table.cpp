@@ -112,7 +112,8 @@ std::optional<Position> readFreeCell(SolitaireScene5& scene, std::string& error)
 std::unique_ptr<engine::Scene> makeScene(Mode mode) {
     std::unique_ptr<PXBaseScene> scene;
     switch (mode) {
-        case Mode::Klondike: scene = std::make_unique<SolitaireScene>(); break;
+        case Mode::Klondike:
+        case Mode::KlondikeTextbook: scene = std::make_unique<SolitaireScene>(); break;
         case Mode::Spider1: scene = std::make_unique<SolitaireScene2>(); break;
         case Mode::Spider2: scene = std::make_unique<SolitaireScene3>(); break;
         case Mode::Spider4: scene = std::make_unique<SolitaireScene4>(); break;
@@ -125,7 +126,7 @@ std::unique_ptr<engine::Scene> makeScene(Mode mode) {
 }
 
 std::optional<Position> readTable(Mode mode, engine::Scene& scene, std::string& error) {
-    if (mode == Mode::Klondike) {
+    if (isKlondike(mode)) {
         if (auto* s = dynamic_cast<SolitaireScene*>(&scene)) return readKlondike(*s, error);
     } else if (isSpider(mode)) {
         if (auto* s = dynamic_cast<SpiderScene*>(&scene)) return readSpider(*s, error);
