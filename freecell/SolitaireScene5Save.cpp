@@ -15,15 +15,11 @@
 using engine::Vec2;
 
 namespace {
-const char* const kKeyPlaying = "kKeyPlayingFreecell";
-const char* const kKeyGoals = "kKeyGoalsFreecell";
-const char* const kKeyViewHiden = "kKeyViewHidenFreecell";
-const char* const kKeyViewShow = "kKeyViewShowFreecell";
-const char* const kKey7Cols = "kKey7ColsFreecell";
-const char* const kKeyScore = "kKeyScoreFreecell";
-const char* const kKeyMove = "kKeyMoveFreecell";
-const char* const kKeyTime = "kKeyTimeFreecell";
-const char* const kKeyUndo = "kKeyUndoFreecell";
+// Every stored key ends in this; the stems are the table kit's.
+const std::string kKeySuffix = "Freecell";
+const std::string kKeyGoals = "kKeyGoals" + kKeySuffix;
+const std::string kKeyViewShow = "kKeyViewShow" + kKeySuffix;
+const std::string kKey7Cols = "kKey7Cols" + kKeySuffix;
 
 // Only a plain decimal number names a card, and only "1" turns a column card up.
 constexpr PileReading kReading{.wholeNumbers = true};
@@ -38,31 +34,17 @@ std::string SolitaireScene5::viewShowText() const { return PileText::joinIndices
 std::string SolitaireScene5::cols7Text() const { return PileText::joinColumns(PileText::lists(mVec7Cols)); }
 
 void SolitaireScene5::doSaveData() {
-    engine::SettingsStore& store = engine::Director::getInstance().getSettings();
-    if (mPlaying) {
-        store.setBoolForKey(kKeyPlaying, true);
-        store.setStringForKey(kKeyGoals, goalsText());
-        store.setStringForKey(kKeyViewHiden, viewHidenText());
-        store.setStringForKey(kKeyViewShow, viewShowText());
-        store.setStringForKey(kKey7Cols, cols7Text());
-        store.setIntegerForKey(kKeyScore, mScore);
-        store.setIntegerForKey(kKeyMove, mMoves);
-        store.setIntegerForKey(kKeyTime, mSeconds);
-        store.setStringForKey(kKeyUndo, saveUndoStack(mVecUndo));
-    } else {
-        store.setBoolForKey(kKeyPlaying, false);
-    }
-    store.flush();
+    storeGame(kKeySuffix,
+              {{"kKeyGoals", goalsText()},
+               {"kKeyViewHiden", viewHidenText()},
+               {"kKeyViewShow", viewShowText()},
+               {"kKey7Cols", cols7Text()}},
+              true);
 }
 
 void SolitaireScene5::doLoadData() {
+    if (!beginStoredGame(kKeySuffix)) return;
     engine::SettingsStore& store = engine::Director::getInstance().getSettings();
-    if (!store.getBoolForKey(kKeyPlaying, false)) {
-        onStartWinDeal();
-        return;
-    }
-    onReset();
-    mPlaying = true;
 
     // A damaged text may name a card twice; the first mention places it, later ones are
     // skipped, so that no card ends up in two piles.
@@ -94,16 +76,7 @@ void SolitaireScene5::doLoadData() {
     for (int c = 0; c < kColumnCount; ++c) updateColorCardsAtCol(c);
     sortCardsByZorder();
     fitColumns(false);
-
-    restoreCounters(store.getIntegerForKey(kKeyTime, 0), store.getIntegerForKey(kKeyScore, 0),
-                    store.getIntegerForKey(kKeyMove, 0));
-    startTimer();
-
-    if (mButtonHint) mButtonHint->setOpacity(255);
-    checkHintAble();
-
-    mVecUndo = loadUndoStack(store.getStringForKey(kKeyUndo, ""), mVec52Cards);
-    if (mButtonUndo) mButtonUndo->setOpacity(mVecUndo.empty() ? 150 : 255);
+    finishStoredGame(kKeySuffix, true);
 }
 
 // What the script mode's dump reports about the piles: their stored text forms.

@@ -8,15 +8,12 @@
 
 namespace {
 
-const char* const kKeyPlaying = "kKeyPlaying";
+// Klondike's keys carry no mode suffix.
+const std::string kKeySuffix;
 const char* const kKeyGoals = "kKeyGoals";
 const char* const kKeyViewHiden = "kKeyViewHiden";
 const char* const kKeyViewShow = "kKeyViewShow";
 const char* const kKey7Cols = "kKey7Cols";
-const char* const kKeyScore = "kKeyScore";
-const char* const kKeyMove = "kKeyMove";
-const char* const kKeyTime = "kKeyTime";
-const char* const kKeyUndo = "kKeyUndo";
 
 // Loaded cards rest at 10 and up within their pile.
 constexpr int kLoadedZOrder = 10;
@@ -34,50 +31,22 @@ std::string SolitaireScene::viewShowText() const { return PileText::joinIndices(
 std::string SolitaireScene::sevenColsText() const { return PileText::joinColumns(PileText::lists(mVec7Cols)); }
 
 void SolitaireScene::doSaveData() {
-    engine::SettingsStore& store = engine::Director::getInstance().getSettings();
-    if (!mPlaying) {
-        store.setBoolForKey(kKeyPlaying, false);
-        store.flush();
-        return;
-    }
-    store.setBoolForKey(kKeyPlaying, true);
-    store.setStringForKey(kKeyGoals, goalsText());
-    store.setStringForKey(kKeyViewHiden, viewHidenText());
-    store.setStringForKey(kKeyViewShow, viewShowText());
-    store.setStringForKey(kKey7Cols, sevenColsText());
-    store.setIntegerForKey(kKeyScore, mScore);
-    store.setIntegerForKey(kKeyMove, mMoves);
-    store.setIntegerForKey(kKeyTime, mSeconds);
-    store.setStringForKey(kKeyUndo, saveUndoStack(mVecUndo));
-    store.flush();
+    storeGame(kKeySuffix,
+              {{"kKeyGoals", goalsText()},
+               {"kKeyViewHiden", viewHidenText()},
+               {"kKeyViewShow", viewShowText()},
+               {"kKey7Cols", sevenColsText()}},
+              true);
 }
 
 void SolitaireScene::doLoadData() {
+    if (!beginStoredGame(kKeySuffix)) return;
     engine::SettingsStore& store = engine::Director::getInstance().getSettings();
-    if (!store.getBoolForKey(kKeyPlaying, false)) {
-        onStartWinDeal();
-        return;
-    }
-    onReset();
-    mPlaying = true;
     loadPiles(store.getStringForKey(kKeyGoals, ""), store.getStringForKey(kKeyViewHiden, ""),
               store.getStringForKey(kKeyViewShow, ""), store.getStringForKey(kKey7Cols, ""));
     sortCardsByZorder();
     fitColumns(false);
-
-    restoreCounters(store.getIntegerForKey(kKeyTime, 0), store.getIntegerForKey(kKeyScore, 0),
-                    store.getIntegerForKey(kKeyMove, 0));
-    startTimer();
-
-    if (mButtonHint) mButtonHint->setOpacity(255);
-    checkHintAble();
-
-    const std::string undo = store.getStringForKey(kKeyUndo, "");
-    if (!undo.empty()) {
-        for (KVUndoGroup& group : loadUndoStack(undo, mVec52Cards))
-            mVecUndo.push_back(std::move(group));
-    }
-    if (mButtonUndo) mButtonUndo->setOpacity(mVecUndo.empty() ? 150 : 255);
+    finishStoredGame(kKeySuffix, true);
 }
 
 void SolitaireScene::loadPiles(const std::string& goals, const std::string& stock,

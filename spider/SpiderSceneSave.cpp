@@ -26,29 +26,15 @@ std::string SpiderScene::stockText() const { return PileText::joinPiles(PileText
 std::string SpiderScene::columnsText() const { return PileText::joinColumns(PileText::lists(mVec7Cols)); }
 
 void SpiderScene::doSaveData() {
-    engine::SettingsStore& store = engine::Director::getInstance().getSettings();
-    if (mPlaying) {
-        store.setBoolForKey(key("kKeyPlaying"), true);
-        store.setStringForKey(key("kKeyGoals"), goalsText());
-        store.setStringForKey(key("kKeyViewHiden"), stockText());
-        store.setStringForKey(key("kKey7Cols"), columnsText());
-        store.setIntegerForKey(key("kKeyScore"), mScore);
-        store.setIntegerForKey(key("kKeyMove"), mMoves);
-        store.setIntegerForKey(key("kKeyTime"), mSeconds);
-    } else {
-        store.setBoolForKey(key("kKeyPlaying"), false);
-    }
-    store.flush();
+    storeGame(
+        mVariant.keySuffix,
+        {{"kKeyGoals", goalsText()}, {"kKeyViewHiden", stockText()}, {"kKey7Cols", columnsText()}},
+        false);
 }
 
 void SpiderScene::doLoadData() {
+    if (!beginStoredGame(mVariant.keySuffix)) return;
     engine::SettingsStore& store = engine::Director::getInstance().getSettings();
-    if (!store.getBoolForKey(key("kKeyPlaying"), false)) {
-        onStartWinDeal();
-        return;
-    }
-    onReset();
-    mPlaying = true;
 
     // Cards come out of the pool, so each of the two copies of an index is placed at most
     // once however often a damaged text names it.
@@ -82,15 +68,8 @@ void SpiderScene::doLoadData() {
     for (int c = 0; c < kColumnCount; ++c) updateColorCardsAtCol(c);
     sortCardsByZorder();
     fitColumns(false);
-
-    restoreCounters(store.getIntegerForKey(key("kKeyTime"), 0),
-                    store.getIntegerForKey(key("kKeyScore"), 0),
-                    store.getIntegerForKey(key("kKeyMove"), 0));
-    startTimer();
-
-    if (mButtonHint) mButtonHint->setOpacity(255);
-    checkHintAble();
-    if (mButtonUndo) mButtonUndo->setOpacity(mVecUndo.empty() ? 150 : 255);
+    // The undo stack is not stored: a game read back starts a fresh one.
+    finishStoredGame(mVariant.keySuffix, false);
 }
 
 void SpiderScene::describePiles(nlohmann::json& out) const {

@@ -68,6 +68,23 @@ public:
     // The Undo button: takes the newest group back.
     void onUndo();
 
+    // --- the stored game ---------------------------------------------------------------
+    // Every mode stores its game under "kKeyPlaying" and, while a game is in progress, its
+    // pile texts, "kKeyScore", "kKeyMove", "kKeyTime" and (where the mode keeps it)
+    // "kKeyUndo", each key followed by the mode's suffix.
+    struct StoredText {
+        const char* stem;  // "kKeyGoals", ...
+        std::string text;
+    };
+    // Writes the game (or only "not playing") and flushes the store.
+    void storeGame(const std::string& suffix, const std::vector<StoredText>& piles, bool withUndo);
+    // The first step of reading a game back: with no game stored a winning deal starts and
+    // the answer is false; otherwise the table is reset, a game is in progress and the
+    // caller lays the stored piles out.
+    bool beginStoredGame(const std::string& suffix);
+    // The last step: counters, the play timer, the hint, and the undo stack where kept.
+    void finishStoredGame(const std::string& suffix, bool withUndo);
+
     // --- piles and the one move -------------------------------------------------------
     // Every pile of the game's table (the default: none, for scenes without piles).
     virtual std::vector<KVPile*> tablePiles() { return {}; }

@@ -1,0 +1,48 @@
+#include "engine/Button.h"
+#include "engine/Director.h"
+#include "engine/Settings.h"
+#include "table/KVGameScene.h"
+
+namespace {
+
+engine::SettingsStore& store() { return engine::Director::getInstance().getSettings(); }
+
+}  // namespace
+
+void KVGameScene::storeGame(const std::string& suffix, const std::vector<StoredText>& piles,
+                            bool withUndo) {
+    engine::SettingsStore& s = store();
+    s.setBoolForKey("kKeyPlaying" + suffix, mPlaying);
+    if (mPlaying) {
+        for (const StoredText& pile : piles) s.setStringForKey(pile.stem + suffix, pile.text);
+        s.setIntegerForKey("kKeyScore" + suffix, mScore);
+        s.setIntegerForKey("kKeyMove" + suffix, mMoves);
+        s.setIntegerForKey("kKeyTime" + suffix, mSeconds);
+        if (withUndo) s.setStringForKey("kKeyUndo" + suffix, saveUndoStack(mVecUndo));
+    }
+    s.flush();
+}
+
+bool KVGameScene::beginStoredGame(const std::string& suffix) {
+    if (!store().getBoolForKey("kKeyPlaying" + suffix, false)) {
+        onStartWinDeal();
+        return false;
+    }
+    onReset();
+    mPlaying = true;
+    return true;
+}
+
+void KVGameScene::finishStoredGame(const std::string& suffix, bool withUndo) {
+    engine::SettingsStore& s = store();
+    restoreCounters(s.getIntegerForKey("kKeyTime" + suffix, 0),
+                    s.getIntegerForKey("kKeyScore" + suffix, 0),
+                    s.getIntegerForKey("kKeyMove" + suffix, 0));
+    startTimer();
+
+    if (mButtonHint) mButtonHint->setOpacity(255);
+    checkHintAble();
+
+    if (withUndo) mVecUndo = loadUndoStack(s.getStringForKey("kKeyUndo" + suffix, ""), mVec52Cards);
+    if (mButtonUndo) mButtonUndo->setOpacity(mVecUndo.empty() ? 150 : 255);
+}
