@@ -71,10 +71,10 @@ web-deps:
 	@./tools/web/fetch-sources.sh $(WEB_BUILD)/_sources
 
 web: deps web-deps configure
-	@cmake --build $(BUILD) -j $(JOBS) --target lumorra_assets lumorra_web_icons
+	@cmake --build $(BUILD) -j $(JOBS) --target lumorra_web_assets lumorra_web_icons
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
 	    -DLUMORRA_WEB_SOURCES=$(abspath $(WEB_BUILD))/_sources \
-	    -DLUMORRA_ASSET_DIR=$(abspath $(BUILD))/assets \
+	    -DLUMORRA_ASSET_DIR=$(abspath $(BUILD))/web-assets \
 	    -DLUMORRA_WEB_ICONS=$(abspath $(BUILD))/web-icons \
 	    -DLUMORRA_WEB_OUTPUT=$(abspath $(WEB_BUILD)) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)

@@ -179,6 +179,12 @@ bool writePng(const Surface& surface, const std::string& path) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
         return false;
     }
+    return writeCompressedPng(surface, path);
+}
+
+bool writeCompressedPng(const Surface& surface, const std::string& path) {
+    makeParentDirs(path);
+    cairo_surface_flush(surface.get());
     const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
     if (status != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(),

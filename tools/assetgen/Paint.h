@@ -42,6 +42,8 @@ void centredTextPath(cairo_t* cr, const std::string& text, double cx, double cy)
 
 // Writes the picture, creating parent folders; false (with a message) on failure.
 bool writePng(const Surface& surface, const std::string& path);
+// Always compressed, whatever the size: for pictures sent over a network (the browser build).
+bool writeCompressedPng(const Surface& surface, const std::string& path);
 bool writeText(const std::string& path, const std::string& text);
 void makeParentDirs(const std::string& path);
 

@@ -4,6 +4,7 @@
 //     contact sheet of the cards, or a strip of the listed ones (0 back, 53 pile marker)
 //   lumorra_assetgen --gallery <file.png>   the other pictures on the felt
 //   lumorra_assetgen --icons <dir>          the app icons (icon-192.png, icon-512.png)
+//   lumorra_assetgen --web-copy <assets> <dir>  the asset folder with every PNG compressed
 //   lumorra_assetgen --hicolor <dir>        the desktop icon theme's sizes, 16 to 512 px:
 //                                           <dir>/<N>x<N>/apps/org.lumorra.Lumorra.png
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "tools/assetgen/Mascot.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/Sounds.h"
+#include "tools/assetgen/WebAssets.h"
 
 using namespace assetgen;
 
@@ -29,6 +31,7 @@ int usage() {
                  "       lumorra_assetgen --sheet <file.png> [--scale S] [--only I,J,...]\n"
                  "       lumorra_assetgen --gallery <file.png>\n"
                  "       lumorra_assetgen --icons <dir>\n"
+                 "       lumorra_assetgen --web-copy <asset-dir> <dir>\n"
                  "       lumorra_assetgen --hicolor <dir>\n");
     return 2;
 }
@@ -63,10 +66,14 @@ int main(int argc, char** argv) {
     if (first == "--icons") {
         if (argc < 3) return usage();
         const std::string dir = argv[2];
-        return writePng(assetgen::drawAppIcon(192), dir + "/icon-192.png") &&
-                       writePng(assetgen::drawAppIcon(512), dir + "/icon-512.png")
+        return writeCompressedPng(assetgen::drawAppIcon(192), dir + "/icon-192.png") &&
+                       writeCompressedPng(assetgen::drawAppIcon(512), dir + "/icon-512.png")
                    ? 0
                    : 1;
+    }
+    if (first == "--web-copy") {
+        if (argc < 4) return usage();
+        return writeWebAssets(argv[2], argv[3]) ? 0 : 1;
     }
     if (first == "--hicolor") {
         if (argc < 3) return usage();

@@ -13,12 +13,18 @@ if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 # apt-get source needs deb-src lines: the machine's own sources, as source archives.
 if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
   src=/etc/apt/sources.list.d/debian.sources
-  if [ ! -f "$src" ]; then
-    echo "no $src to derive source package lines from; add deb-src lines by hand" >&2
+  if [ -f "$src" ]; then
+    echo "Adding deb-src lines (from $src) and updating the package lists"
+    sed 's/^Types: deb$/Types: deb-src/' "$src" |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  elif grep -qs '^deb ' /etc/apt/sources.list; then
+    echo "Adding deb-src lines (from /etc/apt/sources.list) and updating the package lists"
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.list >/dev/null
+  else
+    echo "no Debian package sources to derive deb-src lines from; add them by hand" >&2
     exit 1
   fi
-  echo "Adding deb-src lines (from $src) and updating the package lists"
-  sed 's/^Types: deb$/Types: deb-src/' "$src" | "${sudo[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
   "${sudo[@]}" apt-get update -q >/dev/null
 fi
 

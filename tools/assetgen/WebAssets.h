@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace assetgen {
+
+// The asset folder as the browser build ships it: `from` copied to `to` (emptied first), with
+// its large PNGs written compressed. The desktop keeps its large pictures uncompressed because they
+// are read at every start; a page downloads them, where size is what counts.
+bool writeWebAssets(const std::string& from, const std::string& to);
+
+}  // namespace assetgen
