@@ -16,7 +16,7 @@ WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps configure build test play sanitize bench clean install package web web-deps play-web web-test freecell-anchor deal-report fuzz fuzz-build
+.PHONY: all deps configure build test play sanitize bench clean install package web web-deps play-web web-test freecell-anchor deal-report fuzz fuzz-build soak
 
 all: build
 
@@ -63,6 +63,11 @@ fuzz-build:
 
 fuzz: fuzz-build
 	@./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Random play across the five modes for SOAK_SECONDS (default 1800), every step checked;
+# prints actions, wins, violations and the resident-memory curve. See tools/soak/README.md.
+soak: build
+	@$(BUILD)/tools/soak/lumorra-soak --seconds $(SOAK_SECONDS)
 
 # The game for phone browsers: build-web/ holds index.html, lumorra.js/.wasm/.data, the web
 # app manifest, the service worker and the icons. Needs the native build's generated assets.

@@ -21,6 +21,10 @@ void Sound::startSound(int id) {
     auto& director = engine::Director::getInstance();
     const std::string path = director.getFileUtils().fullPathForFilename(kSoundFiles[id]);
     director.getAudio().play2d(path, false, 1.0f);
+    // Only the script mode's dump takes the list; a window session never does, so the list
+    // keeps the newest ids only instead of growing for as long as the game is played.
+    if (mStarted.size() >= kKeptIds)
+        mStarted.erase(mStarted.begin(), mStarted.begin() + kKeptIds / 2);
     mStarted.push_back(id);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "app/Singleton.h"
@@ -13,12 +14,14 @@ public:
     virtual bool getSoundOff() const { return mSoundOff; }
     virtual void setSoundOff(bool off) { mSoundOff = off; }
 
-    // Ids started since the last call (the script mode's dump reports them).
+    // Ids started since the last call (the script mode's dump reports them), at most the
+    // newest 1024.
     std::vector<int> takeStartedIds();
 
 private:
     friend class Singleton<Sound>;
     Sound() = default;
     bool mSoundOff = false;
+    static constexpr size_t kKeptIds = 1024;
     std::vector<int> mStarted;
 };

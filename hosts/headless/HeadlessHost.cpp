@@ -36,7 +36,9 @@ std::string makeTempDir() {
 }  // namespace
 
 int RecordingAudioPlayer::play2d(const std::string& path, bool, float) {
+    if (mPlayed.size() >= kKept) mPlayed.erase(mPlayed.begin());
     mPlayed.push_back(path);
+    ++mCount;
     return mNextId++;
 }
 
@@ -50,6 +52,9 @@ HeadlessHost::HeadlessHost(Options options)
     auto lines = mLog;
     const bool echo = std::getenv("LUMORRA_HEADLESS_LOG") != nullptr;
     engine::setLogSink([lines, echo](const std::string& line) {
+        // Forgets the oldest half at once when full, so keeping a line stays cheap.
+        if (lines->size() >= kKeptLogLines)
+            lines->erase(lines->begin(), lines->begin() + kKeptLogLines / 2);
         lines->push_back(line);
         if (echo) std::fprintf(stderr, "%s\n", line.c_str());
     });

@@ -16,20 +16,30 @@ class SettingsStore;
 }  // namespace engine
 
 // A silent audio player that remembers what was played, for tests and scripted sessions.
+// It keeps the newest kKept paths only, so a session of any length stays in bounded memory.
 class RecordingAudioPlayer : public engine::AudioPlayer {
 public:
+    static constexpr size_t kKept = 256;
+
     int play2d(const std::string& path, bool loop, float volume) override;
     void pauseBackgroundMusic() override { ++mPauses; }
     void resumeBackgroundMusic() override { ++mResumes; }
 
-    // Every file played, oldest first (paths as the game named them).
+    // The files played since the last clear(), oldest first (paths as the game named them),
+    // at most the newest kKept of them.
     const std::vector<std::string>& played() const { return mPlayed; }
-    void clear() { mPlayed.clear(); }
+    // How many were played since the last clear(), the forgotten ones included.
+    long playedCount() const { return mCount; }
+    void clear() {
+        mPlayed.clear();
+        mCount = 0;
+    }
     int pauseCount() const { return mPauses; }
     int resumeCount() const { return mResumes; }
 
 private:
     std::vector<std::string> mPlayed;
+    long mCount = 0;
     int mNextId = 1;
     int mPauses = 0;
     int mResumes = 0;
@@ -91,6 +101,8 @@ public:
 
     engine::SettingsStore& settings();
     RecordingAudioPlayer& audio() { return *mAudio; }
+    // The newest kKeptLogLines lines logged (a long session forgets the oldest).
+    static constexpr size_t kKeptLogLines = 2000;
     const std::vector<std::string>& logLines() const { return *mLog; }
     bool hasLogLine(const std::string& fragment) const;
     const Options& options() const { return mOptions; }

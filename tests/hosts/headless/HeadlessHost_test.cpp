@@ -5,6 +5,7 @@
 #include "engine/Actions.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Touch.h"
@@ -168,4 +169,20 @@ TEST(HeadlessHostTest, DestroyingTheHostResetsTheEngine) {
     }
     EXPECT_EQ(Director::getInstance().getRunningScene(), nullptr);
     EXPECT_EQ(Director::getInstance().getOpenGLView(), nullptr);
+}
+
+// A session of any length keeps the newest sounds and log lines only, and still counts all.
+TEST(HeadlessHostTest, SoundAndLogRecordsStayBoundedInLongSessions) {
+    HeadlessHost host;
+    RecordingAudioPlayer& audio = host.audio();
+    const size_t played = RecordingAudioPlayer::kKept + 44;
+    for (size_t i = 0; i < played; ++i) audio.play2d("sounds/" + std::to_string(i), false, 1);
+    EXPECT_EQ(audio.playedCount(), long(played));
+    ASSERT_EQ(audio.played().size(), RecordingAudioPlayer::kKept);
+    EXPECT_EQ(audio.played().back(), "sounds/" + std::to_string(played - 1));
+    EXPECT_EQ(audio.played().front(), "sounds/44");
+
+    for (size_t i = 0; i < 3 * HeadlessHost::kKeptLogLines; ++i) engine::log("line %zu", i);
+    EXPECT_LE(host.logLines().size(), HeadlessHost::kKeptLogLines);
+    EXPECT_TRUE(host.hasLogLine("line " + std::to_string(3 * HeadlessHost::kKeptLogLines - 1)));
 }

@@ -364,4 +364,12 @@ bool writeScript(const ScriptRequest& request, const Position& start, const Answ
     return ok;
 }
 
+bool playOnHost(HeadlessHost& host, KVGameScene& scene, Mode mode, const Position& start,
+                const Line& line, std::ostream& out, std::string& error) {
+    Player player(host, out);
+    Answer part;
+    part.line = line;
+    return playFrom(player, scene, mode, start, part, error);
+}
+
 }  // namespace solver

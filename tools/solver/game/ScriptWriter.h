@@ -6,6 +6,9 @@
 #include "engine/Math.h"
 #include "tools/solver/game/Modes.h"
 
+class HeadlessHost;
+class KVGameScene;
+
 namespace solver {
 
 struct ScriptRequest {
@@ -21,5 +24,12 @@ struct ScriptRequest {
 // False with `error` when the game does not follow the line.
 bool writeScript(const ScriptRequest& request, const Position& start, const Answer& answer,
                  std::ostream& out, std::string& error);
+
+// Plays `line` (any part of a line) in the game `scene` running on `host`, from `start`,
+// which must be the scene's table now: each move aimed at the live scene and checked against
+// the solver's position before the next, the commands given written to `out`. False with
+// `error` at the first move the game does not follow.
+bool playOnHost(HeadlessHost& host, KVGameScene& scene, Mode mode, const Position& start,
+                const Line& line, std::ostream& out, std::string& error);
 
 }  // namespace solver
