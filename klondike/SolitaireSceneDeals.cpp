@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "app/Common.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "klondike/SolitaireScene.h"
@@ -8,8 +7,6 @@
 namespace {
 
 constexpr int kWinDealGroups = 10;
-// Five draws of a suit pile before getRandom4VecCard gives up.
-constexpr int kSuitDraws = 5;
 
 }  // namespace
 
@@ -17,15 +14,7 @@ void SolitaireScene::onStartRandomDeal() {
     onReset();
     mPlaying = true;
     startTimer();
-
-    CardList deck;
-    deck.swap(mVec52Cards);
-    Common& common = Common::getInstance();
-    while (!deck.empty()) {
-        int r = common.KVrandom(0, int(deck.size()) - 1);
-        mVec52Cards.push_back(deck[r]);
-        deck.erase(deck.begin() + r);
-    }
+    shuffleCards();
     layoutDeal(true);
 }
 
@@ -33,44 +22,18 @@ void SolitaireScene::onStartWinDeal() {
     onReset();
     mPlaying = true;
     startTimer();
-
-    CardList rest;
-    rest.swap(mVec52Cards);
-    std::array<CardList, 4> piles = split4VecCardDeal(rest);
-    std::vector<CardList> groups(kWinDealGroups);
-    for (int pass = 0; pass < kWinDealGroups; ++pass) {
-        for (int g = pass; g < kWinDealGroups; ++g) {
-            KVCard* card = getRandom4VecCard(piles);
-            if (!card) break;
-            groups[g].push_back(card);
-            rest.erase(std::find(rest.begin(), rest.end(), card));
-        }
-    }
-    for (const CardList& group : groups)
-        mVec52Cards.insert(mVec52Cards.end(), group.begin(), group.end());
-    // Whatever a failed draw left behind still gets dealt, so no card is ever lost.
-    mVec52Cards.insert(mVec52Cards.end(), rest.begin(), rest.end());
+    orderWinningDeal(kWinDealGroups);
     layoutDeal(false);
 }
 
 std::array<SolitaireScene::CardList, 4> SolitaireScene::split4VecCardDeal(
     const CardList& cards) const {
-    std::array<CardList, 4> piles;
-    for (KVCard* card : cards) {
-        int suit = card->getKindCard();
-        if (suit >= 1 && suit <= 4) piles[suit - 1].push_back(card);
-    }
-    return piles;
+    const std::vector<CardList> bySuit = splitBySuit(cards);
+    return {bySuit[0], bySuit[1], bySuit[2], bySuit[3]};
 }
 
 KVCard* SolitaireScene::getRandom4VecCard(std::array<CardList, 4>& piles) {
-    Common& common = Common::getInstance();
-    int n = common.KVrandom(0, 3);
-    for (int draw = 1; draw < kSuitDraws && piles[n].empty(); ++draw) n = common.KVrandom(0, 3);
-    if (piles[n].empty()) return nullptr;
-    KVCard* card = piles[n].back();
-    piles[n].pop_back();
-    return card;
+    return drawFromRandomSuit(piles);
 }
 
 void SolitaireScene::layoutDeal(bool randomDeal) {

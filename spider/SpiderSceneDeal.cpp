@@ -1,7 +1,5 @@
 #include "spider/SpiderScene.h"
 
-#include "app/Common.h"
-
 #include "engine/Actions.h"
 #include "engine/Log.h"
 
@@ -10,13 +8,7 @@ void SpiderScene::onStartRandomDeal() {
     mPlaying = true;
     startTimer();
 
-    Pile pool = std::move(mVec52Cards);
-    mVec52Cards.clear();
-    while (!pool.empty()) {
-        const int r = Common::getInstance().KVrandom(0, static_cast<int>(pool.size()) - 1);
-        mVec52Cards.push_back(pool[r]);
-        pool.erase(pool.begin() + r);
-    }
+    shuffleCards();
     engine::log("mVec52Cards.size ran : %d", static_cast<int>(mVec52Cards.size()));
     if (mVec52Cards.size() < static_cast<size_t>(54 + kStockPileCount * kStockPileSize)) return;
 

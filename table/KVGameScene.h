@@ -68,6 +68,22 @@ public:
     // The Undo button: takes the newest group back.
     void onUndo();
 
+    // --- the order of a deal -----------------------------------------------------------
+    // Puts mVec52Cards in a uniformly random order: each card drawn in turn from those left.
+    void shuffleCards();
+    // The "Winning Deal" order of mVec52Cards: `groups` groups, pass p adding one card drawn
+    // from a random suit pile to each of the groups p..groups-1; then every group in turn and
+    // whatever a failed draw left behind, so that no card is ever lost.
+    void orderWinningDeal(int groups);
+    // The cards by suit (1..4), in their order.
+    static std::vector<std::vector<KVCard*>> splitBySuit(const std::vector<KVCard*>& cards);
+    // A suit pile's number, 0..3, from the game's random sequence.
+    static int randomSuitPile();
+    // The top card of a random non-empty suit pile, taken off it: up to five draws of a
+    // pile, null when all five met an empty one.
+    template <class SuitPiles>
+    static KVCard* drawFromRandomSuit(SuitPiles& piles);
+
     // --- the stored game ---------------------------------------------------------------
     // Every mode stores its game under "kKeyPlaying" and, while a game is in progress, its
     // pile texts, "kKeyScore", "kKeyMove", "kKeyTime" and (where the mode keeps it)
@@ -246,3 +262,15 @@ protected:
     // The top of the five buttons in scene coordinates (0 when none could be built).
     float mButtonRowTop = 0;
 };
+
+template <class SuitPiles>
+KVCard* KVGameScene::drawFromRandomSuit(SuitPiles& piles) {
+    constexpr int kDraws = 5;
+    int n = randomSuitPile();
+    for (int draw = 1; draw < kDraws && piles[size_t(n)].empty(); ++draw) n = randomSuitPile();
+    auto& pile = piles[size_t(n)];
+    if (pile.empty()) return nullptr;
+    KVCard* card = pile.back();
+    pile.pop_back();
+    return card;
+}
