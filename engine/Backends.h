@@ -19,6 +19,14 @@ public:
     virtual ~ImageDecoder() = default;
     // Full path in, pixels out; false when the file is missing or not a picture.
     virtual bool decode(const std::string& path, Image& out) = 0;
+    // The picture's size from its header alone, when the decoder can tell it cheaply (then
+    // pictures are decoded only when first drawn); false to have it decoded at once.
+    virtual bool readSize(const std::string& path, int& width, int& height) {
+        (void)path;
+        (void)width;
+        (void)height;
+        return false;
+    }
 };
 
 class FontRasteriser {

@@ -19,7 +19,47 @@ uint64_t nextTextureId() {
 }  // namespace
 
 Texture::Texture(Image image, std::string source)
-    : mId(nextTextureId()), mImage(std::move(image)), mSource(std::move(source)) {}
+    : mId(nextTextureId()),
+      mImage(std::move(image)),
+      mWidth(mImage.width),
+      mHeight(mImage.height),
+      mSource(std::move(source)) {}
+
+Texture::Texture(std::string fullPath, int width, int height, std::string source)
+    : mId(nextTextureId()),
+      mLoaded(false),
+      mWidth(width),
+      mHeight(height),
+      mFile(std::move(fullPath)),
+      mSource(std::move(source)) {}
+
+void Texture::ensurePixels() const {
+    if (mLoaded) return;
+    mLoaded = true;
+    ++mReads;
+    ImageDecoder* decoder = Director::getInstance().getImageDecoder();
+    Image image;
+    if (decoder && decoder->decode(mFile, image) && image.width == mWidth &&
+        image.height == mHeight && image.rgba.size() == size_t(mWidth) * size_t(mHeight) * 4) {
+        mImage = std::move(image);
+    } else {
+        // Shown as nothing, as a picture that cannot be loaded at all.
+        logOnce("TextureCache: cannot load picture " + mSource);
+        mImage = Image{};
+    }
+}
+
+const Image& Texture::getImage() const {
+    ensurePixels();
+    return mImage;
+}
+
+bool Texture::releasePixels() const {
+    if (mFile.empty() || !mLoaded) return false;
+    mImage = Image{};
+    mLoaded = false;
+    return true;
+}
 
 std::vector<uint8_t> straightRgba(const Image& image) {
     if (!image.premultipliedArgb) return image.rgba;
@@ -40,6 +80,7 @@ std::vector<uint8_t> straightRgba(const Image& image) {
 }
 
 const uint32_t* Texture::premultipliedArgb() const {
+    ensurePixels();
     if (mImage.empty()) return nullptr;
     if (!mImage.premultipliedArgb) {
         bool opaque = true;
@@ -70,6 +111,13 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     const std::string full = director.getFileUtils().fullPathForFilename(path);
+    int width = 0, height = 0;
+    if (decoder->readSize(full, width, height)) {
+        // Only the header now; the pixels when the picture is first drawn.
+        auto texture = std::make_shared<Texture>(full, width, height, path);
+        mTextures.emplace(path, texture);
+        return texture;
+    }
     Image image;
     if (!decoder->decode(full, image) || image.empty() ||
         image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {

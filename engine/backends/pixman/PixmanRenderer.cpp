@@ -2,6 +2,10 @@
 
 #include <pixman.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,12 +20,17 @@ namespace {
 // A picture not drawn for this many frames is released; the engine keeps its pixels, so
 // one that shows again is simply converted again.
 constexpr uint64_t kEvictAfterFrames = 300;
+// A picture read from a file and not drawn from its own pixels for this many frames gives
+// its pixels back.
+constexpr uint64_t kReleasePixelsAfterFrames = 120;
 // Tinted or scaled copies used in one frame only (a card being turned, a tint being faded)
 // go after this many frames.
 constexpr uint64_t kEvictOneOffAfterFrames = 2;
 // Extra pixels around every damaged rectangle and quad box: edges snapped to whole pixels
 // and filtering reach past the exact outline.
 constexpr int kMargin = 2;
+// Tinted pictures from this size on are tinted into a copy rather than in two passes.
+constexpr int kTintCopyFromPixels = 64 * 64;
 
 uint32_t packTint(Color4B c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
 constexpr uint32_t kWhite = 0xffffff;
@@ -86,6 +95,7 @@ PixmanRenderer::PixmanRenderer() = default;
 PixmanRenderer::~PixmanRenderer() {
     dropTextures();
     for (auto& [alpha, mask] : mMasks) pixman_image_unref(mask);
+    for (auto& [key, mask] : mTintMasks) pixman_image_unref(mask);
     if (mTarget) pixman_image_unref(mTarget);
 }
 
@@ -136,13 +146,19 @@ size_t PixmanRenderer::changedPixels() const {
 }
 
 const PixmanRenderer::Picture* PixmanRenderer::picture(const Texture& texture) {
+    // The texture's own pixels, converted in place once: no second copy of any picture. They
+    // may have been released and read again since (by this renderer or another one), so the
+    // wrapper is checked against them on every use.
+    const uint32_t* pixels = texture.premultipliedArgb();
     auto found = mTextures.find(texture.getId());
     if (found != mTextures.end()) {
-        found->second.lastFrame = mFrame;
-        return &found->second;
+        if (pixels && pixman_image_get_data(found->second.image) == pixels) {
+            found->second.lastFrame = mFrame;
+            return &found->second;
+        }
+        pixman_image_unref(found->second.image);
+        mTextures.erase(found);
     }
-    // The texture's own pixels, converted in place once: no second copy of any picture.
-    const uint32_t* pixels = texture.premultipliedArgb();
     if (!pixels) return nullptr;
     const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     pixman_image_t* wrapped = pixman_image_create_bits(
@@ -151,7 +167,8 @@ const PixmanRenderer::Picture* PixmanRenderer::picture(const Texture& texture) {
         logOnce("PixmanRenderer: cannot draw " + texture.getSource());
         return nullptr;
     }
-    return &(mTextures[texture.getId()] = Picture{wrapped, mFrame, texture.isOpaque()});
+    Picture entry{wrapped, mFrame, texture.isOpaque(), false, texture.weak_from_this()};
+    return &(mTextures[texture.getId()] = std::move(entry));
 }
 
 pixman_image_t* PixmanRenderer::copyOf(const CopyKey& key, pixman_image_t* source, bool* fresh) {
@@ -192,9 +209,48 @@ pixman_image_t* PixmanRenderer::copyOf(const CopyKey& key, pixman_image_t* sourc
             }
         }
     }
-    mScaled[key] = Picture{copy, mFrame, false};
+    mScaled[key] = Picture{copy, mFrame, false, false, {}};
     if (fresh) *fresh = true;
     return copy;
+}
+
+pixman_image_t* PixmanRenderer::tintMask(Color4B color) {
+    const uint32_t key = uint32_t(color.a) << 24 | packTint(color);
+    auto found = mTintMasks.find(key);
+    if (found != mTintMasks.end()) return found->second;
+    if (mTintMasks.size() >= 4096) {
+        for (auto& [k, mask] : mTintMasks) pixman_image_unref(mask);
+        mTintMasks.clear();
+    }
+    // Each channel of the picture times its tint and the opacity.
+    const auto channel = [&](uint8_t c) { return uint16_t((uint32_t(c) * color.a + 127) / 255 * 257); };
+    const pixman_color_t value{channel(color.r), channel(color.g), channel(color.b),
+                               uint16_t(color.a * 257)};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&value);
+    pixman_image_set_component_alpha(mask, 1);
+    mTintMasks[key] = mask;
+    return mask;
+}
+
+void PixmanRenderer::releasePixels(const Texture& texture) {
+    auto found = mTextures.find(texture.getId());
+    if (found != mTextures.end()) {
+        pixman_image_unref(found->second.image);
+        mTextures.erase(found);
+    }
+    if (texture.releasePixels()) {
+        mReleasedBytes += size_t(texture.getPixelsWide()) * size_t(texture.getPixelsHigh()) * 4;
+    }
+}
+
+void PixmanRenderer::returnReleasedMemory() {
+    // Pictures are freed one by one among live ones; the C library keeps such holes unless
+    // asked to give whole free pages back.
+    if (mReleasedBytes < (1u << 20)) return;
+    mReleasedBytes = 0;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 pixman_image_t* PixmanRenderer::alphaMask(uint8_t alpha) {
@@ -226,8 +282,7 @@ void PixmanRenderer::clear(const PixelRect& area) {
 
 bool PixmanRenderer::coversOpaquely(const DrawQuad& quad, const PixelRect& area) const {
     if (quad.additive || quad.color.a != 255 || !quad.texture || !upright(quad)) return false;
-    auto found = mTextures.find(quad.texture->getId());
-    if (found == mTextures.end() || !found->second.opaque) return false;
+    if (!quad.texture->isOpaque()) return false;  // not known to be opaque (yet)
     const Vec2* c = quad.corners;
     const float left = std::round(float(mViewport.x) + c[0].x * mScaleX);
     const float right = std::round(float(mViewport.x) + c[1].x * mScaleX);
@@ -238,9 +293,8 @@ bool PixmanRenderer::coversOpaquely(const DrawQuad& quad, const PixelRect& area)
 }
 
 void PixmanRenderer::drawQuad(const DrawQuad& quad, const PixelRect& clip) {
-    const Picture* pic = picture(*quad.texture);
-    if (!pic) return;
-    const uint64_t id = quad.texture->getId();
+    const Texture& texture = *quad.texture;
+    const uint64_t id = texture.getId();
     const uint32_t tint = packTint(quad.color);
     pixman_image_t* mask = alphaMask(quad.color.a);
     const Vec2* c = quad.corners;
@@ -253,32 +307,52 @@ void PixmanRenderer::drawQuad(const DrawQuad& quad, const PixelRect& clip) {
         const float bottom = std::round(float(mViewport.y) + (mTop - c[0].y) * mScaleY);
         const float upper = std::round(float(mViewport.y) + (mTop - c[3].y) * mScaleY);
         if (left == right || bottom == upper) return;  // covers no pixel
-        const Texels t = texelsOf(quad, *quad.texture, true);
+        const Texels t = texelsOf(quad, texture, true);
         if (t.w > 0 && t.h > 0 && right > left && bottom > upper) {
             const int x = int(left), y = int(upper);
             const int w = int(right - left), h = int(bottom - upper);
             const PixelRect box = intersect(PixelRect{x, y, w, h}, clip);
             if (box.empty()) return;
-            pixman_image_t* view = viewOf(pic->image, t);
-            pixman_image_t* source = view;
+            pixman_image_t* view = nullptr;
+            pixman_image_t* source = nullptr;
+            bool madeCopy = false;
             if (w != t.w || h != t.h || tint != kWhite) {
-                source = copyOf(CopyKey{id, t.u0, t.v0, t.w, t.h, tint, w, h}, view, nullptr);
+                // A ready copy needs no pixels of the picture itself.
+                const CopyKey key{id, t.u0, t.v0, t.w, t.h, tint, w, h};
+                auto found = mScaled.find(key);
+                if (found != mScaled.end()) {
+                    source = copyOf(key, nullptr, nullptr);
+                } else if (const Picture* pic = picture(texture)) {
+                    view = viewOf(pic->image, t);
+                    source = copyOf(key, view, &madeCopy);
+                }
+            } else if (const Picture* pic = picture(texture)) {
+                view = viewOf(pic->image, t);
+                source = view;
             }
             if (source) {
                 pixman_op_t op = PIXMAN_OP_OVER;
                 if (quad.additive) {
                     op = PIXMAN_OP_ADD;
-                } else if (pic->opaque && !mask) {
+                } else if (texture.isOpaque() && !mask) {
                     op = PIXMAN_OP_SRC;
                 }
                 pixman_image_composite32(op, source, mask, mTarget, box.x - x, box.y - y, 0, 0,
                                          box.x, box.y, box.w, box.h);
             }
-            pixman_image_unref(view);
+            if (view) pixman_image_unref(view);
+            // A whole picture drawn only through its scaled copy (the table's background, a
+            // card at rest) need not keep its own pixels: they are read again from the file if
+            // ever needed, and a picture that needed them again keeps them from then on.
+            const bool whole = t.u0 == 0 && t.v0 == 0 && t.w == texture.getPixelsWide() &&
+                               t.h == texture.getPixelsHigh();
+            if (madeCopy && whole && texture.getReadCount() == 1) releasePixels(texture);
             return;
         }
     }
 
+    const Picture* pic = picture(texture);
+    if (!pic) return;
     // Any other quad (a card turning in flight, a spinning star): its full affine transform,
     // sampled at the nearest texel, which is twice as fast as filtering and looks as SDL's
     // triangles did. Corners run bottom left, bottom right, top right, top left of the
@@ -321,18 +395,29 @@ void PixmanRenderer::drawQuad(const DrawQuad& quad, const PixelRect& clip) {
     if (box.empty()) return;
 
     pixman_image_t* view = viewOf(pic->image, t);
+    // Large tinted pictures (cards fading from grey in a celebration) are tinted into a copy
+    // once per tint, then drawn in one pass; small ones (particles, whose colour changes every
+    // frame) are drawn in two passes without a copy: what is below is darkened by the
+    // picture's coverage, then its tinted light is added, which is exactly "over" with a tint.
     pixman_image_t* source = view;
-    if (tint != kWhite) {
-        source = copyOf(CopyKey{id, t.u0, t.v0, t.w, t.h, tint, t.w, t.h}, view, nullptr);
-    }
+    const bool copyTint = tint != kWhite && t.w * t.h >= kTintCopyFromPixels;
+    if (copyTint) source = copyOf(CopyKey{id, t.u0, t.v0, t.w, t.h, tint, t.w, t.h}, view, nullptr);
     if (source) {
         pixman_image_set_transform(source, &fixed);
         pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
-        pixman_image_composite32(quad.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, mask,
-                                 mTarget, box.x, box.y, 0, 0, box.x, box.y, box.w, box.h);
+        if (tint == kWhite || copyTint) {
+            pixman_image_composite32(quad.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, mask,
+                                     mTarget, box.x, box.y, 0, 0, box.x, box.y, box.w, box.h);
+        } else {
+            if (!quad.additive) {
+                pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, source, mask, mTarget, box.x,
+                                         box.y, 0, 0, box.x, box.y, box.w, box.h);
+            }
+            pixman_image_composite32(PIXMAN_OP_ADD, source, tintMask(quad.color), mTarget, box.x,
+                                     box.y, 0, 0, box.x, box.y, box.w, box.h);
+        }
         pixman_image_set_transform(source, nullptr);
-        pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
     pixman_image_unref(view);
 }
@@ -346,9 +431,7 @@ void PixmanRenderer::drawList(const DrawList& list, Size designSize, const Pixel
     for (const DrawQuad& quad : list.quads()) {
         if (quad.color.a == 0 || !quad.texture) continue;
         if (intersect(pixelBox(quadFootprint(quad)), clip).empty()) continue;
-        if (!picture(*quad.texture) || !coversOpaquely(quad, clip)) {
-            clear(clip);
-        }
+        if (!coversOpaquely(quad, clip)) clear(clip);
         cleared = true;
         break;
     }
@@ -385,6 +468,7 @@ void PixmanRenderer::render(const DrawList& list, Size designSize) {
     mChanged.push_back(whole);
     mNewTarget = false;
     evictUnused();
+    returnReleasedMemory();
 }
 
 void PixmanRenderer::renderDamaged(const DrawList& list, Size designSize,
@@ -407,6 +491,7 @@ void PixmanRenderer::renderDamaged(const DrawList& list, Size designSize,
         mChanged.push_back(area);
     }
     evictUnused();
+    returnReleasedMemory();
 }
 
 void PixmanRenderer::evictUnused() {
@@ -423,7 +508,21 @@ void PixmanRenderer::evictUnused() {
     }
     if (mFrame % 60 != 0) return;
     for (auto it = mTextures.begin(); it != mTextures.end();) {
-        if (mFrame - it->second.lastFrame > kEvictAfterFrames) {
+        const uint64_t unused = mFrame - it->second.lastFrame;
+        bool drop = unused > kEvictAfterFrames;
+        if (unused > kReleasePixelsAfterFrames) {
+            // Not drawn from its own pixels for a while (a card face now drawn through its
+            // scaled copy): a picture read from a file gives them back; they are read again
+            // if ever needed.
+            auto owner = it->second.owner.lock();
+            if (!owner) {
+                drop = true;
+            } else if (owner->releasePixels()) {
+                mReleasedBytes += size_t(owner->getPixelsWide()) * size_t(owner->getPixelsHigh()) * 4;
+                drop = true;
+            }
+        }
+        if (drop) {
             pixman_image_unref(it->second.image);
             it = mTextures.erase(it);
         } else {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -67,6 +68,7 @@ private:
         uint64_t lastFrame = 0;
         bool opaque = false;
         bool reused = false;  // copies: drawn in more than one frame
+        std::weak_ptr<const Texture> owner;  // pictures: the texture whose pixels these are
     };
     // A part of a texture, tinted and/or scaled to one drawn size.
     using CopyKey = std::tuple<uint64_t, int, int, int, int, uint32_t, int, int>;
@@ -77,6 +79,9 @@ private:
     const Picture* picture(const Texture& texture);
     pixman_image* copyOf(const CopyKey& key, pixman_image* source, bool* fresh);
     pixman_image* alphaMask(uint8_t alpha);
+    pixman_image* tintMask(Color4B color);
+    void releasePixels(const Texture& texture);
+    void returnReleasedMemory();
     void clear(const PixelRect& area);
     void evictUnused();
     PixelRect pixelBox(const Rect& design) const;
@@ -95,8 +100,10 @@ private:
     std::unordered_map<uint64_t, Picture> mTextures;
     std::map<CopyKey, Picture> mScaled;
     std::unordered_map<uint8_t, pixman_image*> mMasks;
+    std::unordered_map<uint32_t, pixman_image*> mTintMasks;
     std::vector<PixelRect> mChanged;
     uint64_t mFrame = 0;
+    size_t mReleasedBytes = 0;  // freed since memory was last given back
 };
 
 }  // namespace engine

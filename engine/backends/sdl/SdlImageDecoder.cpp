@@ -26,6 +26,17 @@ bool SdlImageDecoder::decode(const std::string& path, Image& out) {
     return !out.empty();
 }
 
+bool SdlImageDecoder::readSize(const std::string& path, int& width, int& height) {
+    if (path.empty()) return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    width = int(image.width);
+    height = int(image.height);
+    png_image_free(&image);
+    return width > 0 && height > 0;
+}
+
 bool writePng(const std::string& path, const uint32_t* argb, int width, int height,
               int strideBytes, std::string& error) {
     png_image image{};

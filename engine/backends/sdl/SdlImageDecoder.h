@@ -12,6 +12,7 @@ namespace engine {
 class SdlImageDecoder : public ImageDecoder {
 public:
     bool decode(const std::string& path, Image& out) override;
+    bool readSize(const std::string& path, int& width, int& height) override;
 };
 
 // Writes 0xAARRGGBB pixels as a PNG; false with `error` set when it cannot.
