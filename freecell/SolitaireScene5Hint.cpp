@@ -17,12 +17,7 @@ int SolitaireScene5::preCheckMove7Col(KVCard* card) const {
 }
 
 KVCard* SolitaireScene5::findFrontCard7Col(KVCard* card, const std::vector<KVCard*>& column) const {
-    for (size_t i = 1; i < column.size(); ++i) {
-        if (column[i] != card) continue;
-        KVCard* below = column[i - 1];
-        return below->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN ? below : nullptr;
-    }
-    return nullptr;
+    return faceUpCardBelow(column, card);
 }
 
 bool SolitaireScene5::preCheckInsert7CardsView(KVCard* card, const std::vector<KVCard*>& target,

@@ -11,13 +11,8 @@ constexpr int kNoHint = -999;
 }  // namespace
 
 KVCard* SolitaireScene::findFrontCard7Col(const KVCard* card) const {
-    for (const CardList& column : mVec7Cols) {
-        auto it = std::find(column.begin(), column.end(), card);
-        if (it == column.end() || it == column.begin()) continue;
-        KVCard* below = *(it - 1);
-        if (below->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN) return below;
-    }
-    return nullptr;
+    const int c = columnOf(card);
+    return c < 0 ? nullptr : faceUpCardBelow(mVec7Cols[c], card);
 }
 
 void SolitaireScene::checkHintAble() {

@@ -8,12 +8,7 @@
 
 KVCard* SpiderScene::findFrontCard7Col(KVCard* card) const {
     const int c = columnOf(card);
-    if (c < 0) return nullptr;
-    const KVPile& column = mVec7Cols[c];
-    auto it = std::find(column.begin(), column.end(), card);
-    if (it == column.begin()) return nullptr;
-    KVCard* below = *(it - 1);
-    return below->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN ? below : nullptr;
+    return c < 0 ? nullptr : faceUpCardBelow(mVec7Cols[c], card);
 }
 
 void SpiderScene::checkHintAble() {

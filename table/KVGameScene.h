@@ -146,6 +146,8 @@ public:
     // Where the movable run of `column` (bottom first) under `rule` begins: the position of
     // its lowest card, or column.size() when the column has no face-up card.
     static size_t movableRunStart(const std::vector<KVCard*>& column, CardRules::Joining rule);
+    // The face-up card directly below `card` in `column`, or null.
+    static KVCard* faceUpCardBelow(const std::vector<KVCard*>& column, const KVCard* card);
     // Whether `card` lies in the movable run of `column` under `rule`.
     static bool inMovableRun(const KVCard* card, const std::vector<KVCard*>& column,
                              CardRules::Joining rule);

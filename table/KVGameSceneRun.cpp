@@ -24,6 +24,13 @@ size_t KVGameScene::movableRunStart(const std::vector<KVCard*>& column, CardRule
     return column.size() - length;
 }
 
+KVCard* KVGameScene::faceUpCardBelow(const std::vector<KVCard*>& column, const KVCard* card) {
+    auto it = std::find(column.begin(), column.end(), card);
+    if (it == column.end() || it == column.begin()) return nullptr;
+    KVCard* below = *(it - 1);
+    return below->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN ? below : nullptr;
+}
+
 bool KVGameScene::inMovableRun(const KVCard* card, const std::vector<KVCard*>& column,
                                CardRules::Joining rule) {
     if (!card || card->getCARD_STATE() != KVCard::STATE_COLUMN_OPEN) return false;
