@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the browser build and its tests need, if any are missing:
 # emscripten (with its JavaScript parser and wasm optimiser), stb_image, nlohmann-json, Chromium
-# for the tests, and what building SQLite's amalgamation from its source package takes.
+# for the tests, and what unpacking source packages and building SQLite's amalgamation take.
 set -euo pipefail
 
 packages=(
   emscripten node-acorn binaryen libstb-dev nlohmann-json3-dev
-  chromium dpkg-dev tcl python3 gzip
+  chromium dpkg-dev xz-utils tcl python3 gzip
 )
 # Node and npm: any installed copy does; Debian's otherwise.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
