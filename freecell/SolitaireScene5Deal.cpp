@@ -11,18 +11,14 @@ constexpr int kRowCount = 10;
 }  // namespace
 
 void SolitaireScene5::onStartRandomDeal() {
-    onReset();
-    mPlaying = true;
-    startTimer();
+    startNewGame();
     shuffleCards();
     dealPlacement();
     finishDeal(true);
 }
 
 void SolitaireScene5::onStartWinDeal() {
-    onReset();
-    mPlaying = true;
-    startTimer();
+    startNewGame();
     orderWinningDeal(kRowCount);
     dealPlacement();
     finishDeal(false);

@@ -11,17 +11,13 @@ constexpr int kWinDealGroups = 10;
 }  // namespace
 
 void SolitaireScene::onStartRandomDeal() {
-    onReset();
-    mPlaying = true;
-    startTimer();
+    startNewGame();
     shuffleCards();
     layoutDeal(true);
 }
 
 void SolitaireScene::onStartWinDeal() {
-    onReset();
-    mPlaying = true;
-    startTimer();
+    startNewGame();
     orderWinningDeal(kWinDealGroups);
     layoutDeal(false);
 }

@@ -4,9 +4,7 @@
 #include "engine/Log.h"
 
 void SpiderScene::onStartRandomDeal() {
-    onReset();
-    mPlaying = true;
-    startTimer();
+    startNewGame();
 
     shuffleCards();
     engine::log("mVec52Cards.size ran : %d", static_cast<int>(mVec52Cards.size()));

@@ -69,6 +69,9 @@ public:
     void onUndo();
 
     // --- the order of a deal -----------------------------------------------------------
+    // The start of every new deal: the table reset (onReset), a game in progress, the play
+    // timer running.
+    void startNewGame();
     // Puts mVec52Cards in a uniformly random order: each card drawn in turn from those left.
     void shuffleCards();
     // The "Winning Deal" order of mVec52Cards: `groups` groups, pass p adding one card drawn

@@ -3,6 +3,12 @@
 #include "app/Common.h"
 #include "table/KVGameScene.h"
 
+void KVGameScene::startNewGame() {
+    onReset();
+    mPlaying = true;
+    startTimer();
+}
+
 void KVGameScene::shuffleCards() {
     std::vector<KVCard*> deck;
     deck.swap(mVec52Cards);
