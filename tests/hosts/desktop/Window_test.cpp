@@ -115,6 +115,10 @@ protected:
         return status.empty() ? -1 : std::stoi(status);
     }
     std::string log() const { return slurp(mDir / "state" / "lumorra" / "lumorra.log"); }
+    // Whether the log says `line` within a generous while (a loaded machine is slow).
+    bool logSays(const std::string& line) const {
+        return waitFor([&] { return log().find(line) != std::string::npos; }, 10);
+    }
 
     static std::string stored(const std::string& file, const std::string& key) {
         sqlite3* db = nullptr;
@@ -153,9 +157,9 @@ TEST_F(Window, TheFirstWindowFitsALaptopScreenAndTheKeysPlay) {
     EXPECT_NE(geometry.find("Geometry: 336x691"), std::string::npos) << geometry;
 
     click(basicModeX(0, 336), basicModeY(0, 691));
-    EXPECT_NE(log().find("mVec52Cards.size : 52"), std::string::npos) << "the game is dealt";
+    EXPECT_TRUE(logSays("mVec52Cards.size : 52")) << "the game is dealt";
     key("n");  // "Random Deal"
-    EXPECT_NE(log().find("mVec52Cards.size ran : 52"), std::string::npos) << log();
+    EXPECT_TRUE(logSays("mVec52Cards.size ran : 52")) << log();
     key("ctrl+q");
     EXPECT_EQ(finished(), 0);
     EXPECT_EQ(slurp(mDir / "err.txt"), "") << "a plain start prints nothing";
@@ -171,9 +175,9 @@ TEST_F(Window, AWideWindowShowsTheFrameCentredAndTheFeltTakesNoTouches) {
     click(100, basicModeY(0, 700));  // on the felt, level with "Basic Mode"
     EXPECT_EQ(log().find("mVec52Cards.size"), std::string::npos) << "the felt did nothing";
     click(basicModeX(281, 438), basicModeY(0, 700));
-    EXPECT_NE(log().find("mVec52Cards.size : 52"), std::string::npos) << log();
+    EXPECT_TRUE(logSays("mVec52Cards.size : 52")) << log();
     key("Escape");  // "Back": the game is stored on the way to the menu
-    EXPECT_EQ(stored(store(), "kKeyPlaying"), "1");
+    EXPECT_TRUE(waitFor([&] { return stored(store(), "kKeyPlaying") == "1"; }, 10));
     key("ctrl+w");
     EXPECT_EQ(finished(), 0) << slurp(mDir / "err.txt");
     EXPECT_EQ(stored(store(), "kKeyDesktopWindow"), "") << "--size is not kept";
@@ -182,6 +186,7 @@ TEST_F(Window, AWideWindowShowsTheFrameCentredAndTheFeltTakesNoTouches) {
 TEST_F(Window, ABackgroundSaveThatFailsTwiceIsToldInAToastAndKeptForLater) {
     start("");
     click(basicModeX(0, 336), basicModeY(0, 691));
+    ASSERT_TRUE(logSays("mVec52Cards.size : 52")) << "the game is dealt";
     sqlite3* reader = nullptr;
     ASSERT_EQ(sqlite3_open(store().c_str(), &reader), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings;", nullptr, nullptr,
@@ -190,13 +195,11 @@ TEST_F(Window, ABackgroundSaveThatFailsTwiceIsToldInAToastAndKeptForLater) {
     // Hiding the window sends the game to the background, showing it brings it back.
     xdotool("windowunmap --sync " + mWindow);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    EXPECT_NE(log().find("the game could not be saved (database is locked)"), std::string::npos)
-        << log();
+    EXPECT_TRUE(logSays("the game could not be saved (database is locked)")) << log();
     EXPECT_EQ(log().find("Could not save the game"), std::string::npos) << "not after one try";
     xdotool("windowmap --sync " + mWindow);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    EXPECT_NE(log().find("saving failed again (database is locked): \"Could not save the game\""),
-              std::string::npos)
+    EXPECT_TRUE(logSays("saving failed again (database is locked): \"Could not save the game\""))
         << log();
     // Once the other program lets go, what was not written is written at the end.
     sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
@@ -209,6 +212,7 @@ TEST_F(Window, ABackgroundSaveThatFailsTwiceIsToldInAToastAndKeptForLater) {
 TEST_F(Window, ASaveThatFailsWhenThePlayerQuitsEndsWithStatus1AndOneLine) {
     start("");
     click(basicModeX(0, 336), basicModeY(0, 691));
+    ASSERT_TRUE(logSays("mVec52Cards.size : 52")) << "the game is dealt";
     // Another program reading the database holds it: the game cannot be written.
     sqlite3* reader = nullptr;
     ASSERT_EQ(sqlite3_open(store().c_str(), &reader), SQLITE_OK);
