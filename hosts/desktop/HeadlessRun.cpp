@@ -27,6 +27,14 @@ int runHeadless(engine::Application& app, const Options& options, const std::str
     hostOptions.mute = true;  // no sound device: sounds are only recorded
     hostOptions.seed = options.seed;
     HeadlessHost host(hostOptions);
+    // The store was open a moment ago; if the host cannot open it now (another program took
+    // the lock, the disk failed), a session kept in memory would end "saved" with nothing
+    // stored.
+    if (!host.storeError().empty()) {
+        std::cerr << "lumorra: cannot open the settings store " << storePath << ": "
+                  << host.storeError() << "\n";
+        return 1;
+    }
     // The host records log lines for tests; a session keeps them in the program's log.
     log.install(options.verbose);
     if (!host.launch(app)) {

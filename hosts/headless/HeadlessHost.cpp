@@ -89,6 +89,7 @@ HeadlessHost::HeadlessHost(Options options)
     if (auto store = engine::SqliteSettingsStore::open(mStorePath, error)) {
         d.setSettings(std::move(store));
     } else {
+        mStoreError = error;
         engine::log("HeadlessHost: %s; keeping settings in memory", error.c_str());
         d.setSettings(std::make_unique<engine::MemorySettingsStore>());
     }

@@ -107,6 +107,9 @@ public:
     bool hasLogLine(const std::string& fragment) const;
     const Options& options() const { return mOptions; }
     const std::string& storePath() const { return mStorePath; }
+    // Why the SQLite store at storePath() could not be opened (the host then keeps the
+    // settings in memory, so nothing is saved); empty when it is open.
+    const std::string& storeError() const { return mStoreError; }
     bool ended() const;
 
 private:
@@ -115,6 +118,7 @@ private:
     RecordingAudioPlayer* mAudio = nullptr;  // owned by the director
     std::shared_ptr<std::vector<std::string>> mLog;
     std::string mStorePath;
+    std::string mStoreError;
     std::string mTempDir;  // removed at the end when the store was temporary
     long mFrames = 0;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -276,4 +277,81 @@ TEST_F(Command, SaveThatFailsAtQuitIsReportedWithStatus1) {
                          ": database is locked\n"),
               std::string::npos)
         << r.err;
+}
+
+// Every row of a settings database.
+static std::map<std::string, std::string> rows(const std::string& file) {
+    std::map<std::string, std::string> out;
+    sqlite3* db = nullptr;
+    // Read-write, as the game opens it: a journal a failed save left behind is rolled back.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const auto* value = sqlite3_column_text(st, 1);
+                out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                    value ? reinterpret_cast<const char*>(value) : "";
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Every write, sync, lock and file delete of a whole session (the store opened, a new deal,
+// the game saved at quit) fails in turn inside the program, through a fault VFS preloaded
+// into it. The exit status is 0 only when the new game was stored; the store holds the game
+// from before the session or the new one, never a mix.
+TEST_F(Command, AFaultAtAnyPointOfASessionReachesTheExitStatus) {
+    // "Random Deal" at (210, 50) in design units, in pixels of the default frame.
+    const std::string session =
+        std::string(kTapBasicMode) + "wait 1\ntap 119.9 813.0\nwait 1\nquit\n";
+    ASSERT_EQ(run("--headless --seed 1 --store " + quote(store("old.sqlite3")),
+                  std::string(kTapBasicMode) + "quit\n")
+                  .status,
+              0);
+    const auto oldGame = rows(store("old.sqlite3"));
+    ASSERT_FALSE(oldGame.empty());
+
+    // ASan wants to be first among the libraries; the preloaded shim comes before it.
+    const std::string preload = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" +
+                                quote(LUMORRA_FAULT_VFS) + " ";
+    auto session_run = [&](const std::string& file, const std::string& env) {
+        fs::remove(file + "-journal");  // what an earlier run left must not roll onto this one
+        fs::copy_file(store("old.sqlite3"), file, fs::copy_options::overwrite_existing);
+        return run("--headless --seed 2 --store " + quote(file), session, preload + env);
+    };
+    const std::string counts = (mDir / "counts.txt").string();
+    ASSERT_EQ(session_run(store("clean.sqlite3"), "LUMORRA_FAULT_COUNTS=" + quote(counts) + " ")
+                  .status,
+              0);
+    const auto newGame = rows(store("clean.sqlite3"));
+    ASSERT_NE(newGame, oldGame);
+
+    std::ifstream in(counts);
+    std::string kind;
+    int calls = 0, injected = 0, reported = 0;
+    while (in >> kind >> calls) {
+        for (int at = 1; at <= calls; ++at) {
+            SCOPED_TRACE(kind + " " + std::to_string(at) + " of " + std::to_string(calls));
+            const std::string file = store("fault.sqlite3");
+            const Result r = session_run(file, "LUMORRA_FAULT=" + kind + ":" + std::to_string(at) + " ");
+            ++injected;
+            const auto game = rows(file);
+            if (r.status == 0) {
+                EXPECT_EQ(game, newGame) << "exit status 0 without the new game stored";
+            } else {
+                ++reported;
+                EXPECT_EQ(r.status, 1) << r.err;
+                EXPECT_TRUE(game == oldGame || game == newGame)
+                    << "a mix of two games: " << ::testing::PrintToString(game);
+                EXPECT_NE(r.err.find("lumorra: "), std::string::npos) << r.err;
+            }
+        }
+    }
+    EXPECT_GT(injected, 0);
+    std::printf("faults injected into the program: %d, reported by the exit status: %d\n",
+                injected, reported);
 }
