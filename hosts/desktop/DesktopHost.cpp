@@ -40,6 +40,8 @@ public:
                   engine::Renderer& renderer, engine::SdlRenderer* sdlRenderer)
         : mApp(app), mWindow(window), mRenderer(renderer), mSdlRenderer(sdlRenderer) {
         // Measurement aid: LUMORRA_ALWAYS_DRAW=1 turns idle sleeping off.
+        const char* frames = std::getenv("LUMORRA_REPORT_FRAMES");
+        mReportFrames = frames && *frames && *frames != '0';
         const char* always = std::getenv("LUMORRA_ALWAYS_DRAW");
         mAlwaysDraw = always && *always && *always != '0';
     }
@@ -57,6 +59,11 @@ private:
     engine::Rect frameRect() const;
     void relayout();
     void frame(double now);
+    // Measurement aid: LUMORRA_REPORT_FRAMES=1 prints the frames drawn a second every 5 s.
+    void countFrame(double now);
+    bool mReportFrames = false;
+    long mFramesSince = 0;
+    double mFramesSinceTime = 0;
 
     engine::Application& mApp;
     engine::SdlWindow& mWindow;
@@ -315,6 +322,17 @@ void WindowSession::handle(const SDL_Event& event) {
     }
 }
 
+void WindowSession::countFrame(double now) {
+    if (!mReportFrames) return;
+    if (mFramesSince == 0) mFramesSinceTime = now;
+    ++mFramesSince;
+    if (now - mFramesSinceTime >= 5.0) {
+        std::fprintf(stderr, "lumorra: %.1f frames drawn a second\n",
+                     double(mFramesSince - 1) / (now - mFramesSinceTime));
+        mFramesSince = 0;
+    }
+}
+
 void WindowSession::frame(double now) {
     auto& director = engine::Director::getInstance();
     const double elapsed = std::max(0.0, now - mLastTick);
@@ -329,6 +347,7 @@ void WindowSession::frame(double now) {
         director.drawFrame();
         if (!mFirstFrameShown) startup::mark("first frame drawn");
         mRenderer.present();
+        countFrame(now);
         if (!mFirstFrameShown) {
             mFirstFrameShown = true;
             startup::reportFirstFrame();
