@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     }
 
     std::ostringstream table;
-    table << "| game | deal | deals | won | lost | unknown | median moves | median seconds |\n"
+    table << "| game | deal | deals | won | lost | unknown | median moves | median ms |\n"
              "|---|---|---:|---|---|---|---:|---:|\n";
     std::ostringstream details;
     double totalWall = 0;
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
                   << percent(solver::wilson(won, n)) << " | " << percent(solver::wilson(lost, n))
                   << " | " << percent(solver::wilson(unknown, n)) << " | "
                   << fixed(solver::median(moves), "%.0f") << " | "
-                  << fixed(solver::median(seconds), "%.3f") << " |\n";
+                  << fixed(1000 * solver::median(seconds), "%.1f") << " |\n";
             std::fprintf(stderr, "%s %s: %zu won, %zu lost, %zu unknown in %.1f s\n",
                          solver::modeName(mode), winning ? "winning" : "random", won, lost,
                          unknown, sample.wallSeconds);
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
             "a winning line exists for a player who could see everything. Shares carry their "
             "95 % Wilson score interval; \"unknown\" deals ran out of budget before the search "
             "either found a win or proved there is none. Median moves are over won deals (the "
-            "lines are the search's, not the shortest); median seconds over all deals.\n\n"
+            "lines are the search's, not the shortest); median solve time in milliseconds over all deals.\n\n"
          << table.str() << "\n"
          << "## Textbook Klondike beside the published figure\n\n"
          << "The same search on the textbook rules (three cards turned at a time, only the "
