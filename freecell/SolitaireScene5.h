@@ -31,6 +31,7 @@ public:
     // Recomputes which top cards of column `col` form its movable run (0..7, else nothing).
     void updateColorCardsAtCol(int col);
     void updateColorCards(const std::vector<KVCard*>& cards);
+    void shadeColumn(const KVPile& column) override { updateColorCards(column); }
 
     engine::Vec2 columnPos(int col, int row) const;
     engine::Vec2 foundationPos(int f) const;

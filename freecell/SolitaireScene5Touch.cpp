@@ -109,14 +109,7 @@ void SolitaireScene5::doFindGoadsPos(const std::vector<KVCard*>& cards, Vec2 poi
 }
 
 bool SolitaireScene5::removeCardsTouch(const std::vector<KVCard*>& cards, KVUndoGroup& records) {
-    if (cards.empty()) return false;
-    const int col = columnOf(cards.back());
-    if (col < 0) return false;
-    KVPile& column = mVec7Cols[col];
-    if (takeOffColumn(cards, column, records)) return true;
-    // A new top card that was dimmed starts the column's movable run again.
-    if (!column.empty() && column.back()->getEnableShadown()) updateColorCards(column);
-    return false;
+    return takeOffItsColumn(cards, records);
 }
 
 void SolitaireScene5::moveCardsToColumn(const std::vector<KVCard*>& cards, int col) {

@@ -64,9 +64,7 @@ void SolitaireScene::doFindGoadsPos(CardList cards, engine::Vec2 point) {
 }
 
 bool SolitaireScene::removeCardsTouch(CardList cards, KVUndoGroup& group) {
-    if (cards.empty()) return false;
-    const int c = columnOf(cards.back());
-    return c >= 0 && takeOffColumn(cards, mVec7Cols[c], group);
+    return takeOffItsColumn(cards, group);
 }
 
 void SolitaireScene::placeRunOnColumn(const CardList& run, int column) {

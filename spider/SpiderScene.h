@@ -29,6 +29,7 @@ public:
     int GetIndexOfEmptyGoals() const;
     // Dims every face-up card of the column that is not part of its movable run.
     void updateColorCards(const Pile& column);
+    void shadeColumn(const KVPile& column) override { updateColorCards(column); }
     void updateColorCardsAtCol(int c);
 
     // --- deals -------------------------------------------------------------------------

@@ -85,12 +85,5 @@ void SpiderScene::scoreMove(int fromState, int toState, bool uncovered, size_t c
 }
 
 bool SpiderScene::removeCardsTouch(const Pile& cards, KVUndoGroup& group) {
-    if (cards.empty()) return false;
-    const int c = columnOf(cards.back());
-    if (c < 0) return false;
-    KVPile& column = mVec7Cols[c];
-    if (takeOffColumn(cards, column, group)) return true;
-    // A new top card that was dimmed starts the column's movable run again.
-    if (!column.empty() && column.back()->getEnableShadown()) updateColorCards(column);
-    return false;
+    return takeOffItsColumn(cards, group);
 }

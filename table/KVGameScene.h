@@ -128,6 +128,11 @@ public:
     // Takes `cards` off `column`; a face-down card left on top turns up (flip and suit burst)
     // and its record {3, 4, c, c} joins `group`. True when a card was turned.
     bool takeOffColumn(const std::vector<KVCard*>& cards, KVPile& column, KVUndoGroup& group);
+    // The same on whatever column holds the last of `cards` (none: nothing happens, false);
+    // a new top card that was dimmed has its column shaded again (shadeColumn).
+    bool takeOffItsColumn(const std::vector<KVCard*>& cards, KVUndoGroup& group);
+    // Draws a column's movable-run shading again (default: the game shades nothing).
+    virtual void shadeColumn(const KVPile& /*column*/) {}
     // The reset's part for the cards: every card stopped, parked off the table, face down,
     // undimmed, upright at its default scale, in no pile (state none, column -1), and every
     // pile emptied.

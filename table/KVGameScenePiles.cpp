@@ -77,6 +77,16 @@ void KVGameScene::layCard(KVPile& pile, KVCard* card, bool faceUp, int z) {
     card->setVisible(true);
 }
 
+bool KVGameScene::takeOffItsColumn(const std::vector<KVCard*>& cards, KVUndoGroup& group) {
+    if (cards.empty()) return false;
+    KVPile* column = pileOf(cards.back());
+    if (!column || column->getRole() != KVPile::Role::Column) return false;
+    if (takeOffColumn(cards, *column, group)) return true;
+    // A new top card that was dimmed starts the column's movable run again.
+    if (!column->empty() && column->back()->getEnableShadown()) shadeColumn(*column);
+    return false;
+}
+
 std::string KVGameScene::pileFault() {
     std::map<const KVCard*, const KVPile*> holder;
     for (const KVPile* pile : tablePiles()) {
