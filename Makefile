@@ -90,7 +90,9 @@ play-web: web
 	@python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND) --directory $(WEB_BUILD)
 
 # The page in a real headless Chromium with a phone's screen and touch.
+# The deals are compared with the native program's, so that is built too.
 web-test: web
+	@cmake --build $(BUILD) -j $(JOBS) --target lumorra
 	@cd tests/web && npm ci --no-audit --no-fund --silent
 	@node tests/web/run.mjs $(abspath $(WEB_BUILD)) $(abspath $(BUILD))
 # Textbook FreeCell over the classic deals 1-32000 on every core: exactly #11982 is lost.
