@@ -164,12 +164,5 @@ void SolitaireScene5::processTouch4CardGoals(Vec2 point) {
 
 void SolitaireScene5::processTouch4CardGoals(KVCard* card) {
     const int col = checkInsert7CardsView(card);
-    if (col < 0) return;
-    KVPile& column = mVec7Cols[col];
-    KVUndoGroup records;
-    // A foundation card alone on an empty column rests at 10.
-    moveCard(card, column, &records, {.z = column.empty() ? 10 : -1});
-    runEffectGoals(card->getKVDefautlPos(), card->getKindCard());
-    sortCardsByZorder();
-    pushbackUndo(records);
+    if (col >= 0) playFoundationCardTo(card, mVec7Cols[col]);
 }

@@ -134,12 +134,5 @@ void SolitaireScene::processTouchCardViewShow(KVCard* card) {
 
 void SolitaireScene::processTouch4CardGoals(KVCard* card) {
     const int n = checkInsert7CardsView(card);
-    if (n < 0) return;
-    KVPile& target = mVec7Cols[n];
-    KVUndoGroup group;
-    // A foundation card (a king) alone on an empty column rests at 10.
-    moveCard(card, target, &group, {.z = target.empty() ? 10 : -1});
-    runEffectGoals(card->getKVDefautlPos(), card->getKindCard());
-    sortCardsByZorder();
-    pushbackUndo(group);
+    if (n >= 0) playFoundationCardTo(card, mVec7Cols[n]);
 }

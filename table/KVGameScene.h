@@ -125,6 +125,9 @@ public:
     // {state before, state after, column before, column after} appended to it.
     void moveCard(KVCard* card, KVPile& to, KVUndoGroup* group, Landing landing);
     void moveCard(KVCard* card, KVPile& to, KVUndoGroup* group) { moveCard(card, to, group, {}); }
+    // A foundation's top card played back onto `column` as one recorded action, with the
+    // suit burst where it lands; on an empty column it rests at z-order 10.
+    void playFoundationCardTo(KVCard* card, KVPile& column);
     // Takes `cards` off `column`; a face-down card left on top turns up (flip and suit burst)
     // and its record {3, 4, c, c} joins `group`. True when a card was turned.
     bool takeOffColumn(const std::vector<KVCard*>& cards, KVPile& column, KVUndoGroup& group);

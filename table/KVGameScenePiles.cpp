@@ -33,6 +33,14 @@ void KVGameScene::moveCard(KVCard* card, KVPile& to, KVUndoGroup* group, Landing
     if (group) group->push_back({fromState, card->getCARD_STATE(), fromCol, card->getCOL(), card});
 }
 
+void KVGameScene::playFoundationCardTo(KVCard* card, KVPile& column) {
+    KVUndoGroup group;
+    moveCard(card, column, &group, {.z = column.empty() ? 10 : -1});
+    runEffectGoals(card->getKVDefautlPos(), card->getKindCard());
+    sortCardsByZorder();
+    pushbackUndo(group);
+}
+
 bool KVGameScene::takeOffColumn(const std::vector<KVCard*>& cards, KVPile& column,
                                 KVUndoGroup& group) {
     for (KVCard* card : cards) column.remove(card);
