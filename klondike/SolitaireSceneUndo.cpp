@@ -20,9 +20,11 @@ void SolitaireScene::processUndo(const KVUndo& record) {
         if (!card->IsOpen()) card->show();
     };
     // Back into the waste at its old slot; the slot may be one past the end (the waste grows
-    // back from the left). A slot beyond that leaves the card where it is.
+    // back from the left). A slot beyond that, or a waste already showing its three cards,
+    // leaves the card where it is: play never crowds the waste, and a fourth card would have
+    // no slot to be drawn in or to be read back into.
     const int wasteWithout = int(mVecViewShow.size()) - (mVecViewShow.contains(card) ? 1 : 0);
-    const bool slotFits = from >= 0 && from <= wasteWithout;
+    const bool slotFits = from >= 0 && from <= wasteWithout && wasteWithout < kWasteSlots;
     const auto backToWaste = [&] {
         moveCard(card, mVecViewShow, nullptr, {.at = from, .z = card->getKVDefautlZOrder()});
         faceUp();
