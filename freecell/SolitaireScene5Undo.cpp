@@ -16,7 +16,10 @@ void SolitaireScene5::processUndo(const KVUndo& record) {
     const int c1 = record.fromCol;
     const int from = record.fromState;
     const int to = record.toState;
-    const int cells = static_cast<int>(mVecViewShow.size());
+    // The free cells without this card: a card comes back into a cell only where play could
+    // have taken it from, so a damaged stored stack can never crowd a fifth card in.
+    const int cells =
+        static_cast<int>(mVecViewShow.size()) - (mVecViewShow.contains(card) ? 1 : 0);
 
     if (from == KVCard::STATE_COLUMN_OPEN &&
         (to == KVCard::STATE_COLUMN_OPEN || to == KVCard::STATE_FOUNDATION ||
@@ -26,7 +29,7 @@ void SolitaireScene5::processUndo(const KVUndo& record) {
         sortCardsByZorder();
     } else if (from == KVCard::STATE_WASTE &&
                (to == KVCard::STATE_COLUMN_OPEN || to == KVCard::STATE_FOUNDATION)) {
-        if (c1 < 0 || c1 > cells) return;
+        if (c1 < 0 || c1 > cells || cells >= kFreeCellCount) return;
         moveCard(card, mVecViewShow, nullptr, {.at = c1, .z = card->getKVDefautlZOrder()});
     } else if (from == KVCard::STATE_WASTE && to == KVCard::STATE_WASTE) {
         // A shift moves the card between cells only; the pile was already put back in order

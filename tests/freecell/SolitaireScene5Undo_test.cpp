@@ -159,3 +159,13 @@ TEST_F(UndoStep, NothingAfterTheWin) {
 }
 
 }  // namespace
+
+// A damaged stored stack that sends a fifth card back into full free cells is ignored: the
+// card would have no cell to be drawn in, and a save would leave it off the table.
+TEST_F(UndoStep, FullFreeCellsTakeNoFifthCard) {
+    start(Stored{.cells = "30,7,8,9", .cols = {"5:1"}, .undo = "5:2:4:0:0"});
+    scene->onUndo();
+    host->advance(0.6);
+    EXPECT_EQ(scene->viewShowText(), "30,7,8,9");
+    EXPECT_EQ(scene->cols7Text(), "5:1#######");
+}
