@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,12 +43,6 @@ inline std::vector<std::string> lines(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "table fault %s:\n", when);
     for (const std::string& f : faults) std::fprintf(stderr, "  %s\n", f.c_str());
     std::abort();
-}
-
-// How many runs saved a waste crowded past its slots (see runSavedGame).
-inline long& crowdedWastes() {
-    static long n = 0;
-    return n;
 }
 
 inline HeadlessHost& host() {
@@ -115,27 +108,11 @@ int runSavedGame(const std::vector<std::string>& keys, const std::vector<std::st
     check(*scene, "after an undo");
 
     scene->doSaveData();
-    nlohmann::json saved = piles(*scene);
+    const nlohmann::json saved = piles(*scene);
     Scene* again = build<Scene>();
     check(*again, "after reading the saved game back");
-    nlohmann::json readBack = piles(*again);
-    // Undoing records of a damaged stack can crowd the waste past its slots (play never
-    // does); the reader then keeps the cards that fit, which is all that may differ.
-    if (saved.contains("ViewShow")) {
-        const size_t slots = again->getSceneName() == "SolitaireScene" ? 3 : 4;
-        std::vector<std::string> cards;
-        std::string item;
-        std::istringstream in(saved["ViewShow"].template get<std::string>());
-        while (std::getline(in, item, ',')) cards.push_back(item);
-        if (cards.size() > slots) {
-            std::string kept;
-            for (size_t i = 0; i < slots; ++i) kept += (i ? "," : "") + cards[i];
-            saved["ViewShow"] = kept;
-            ++crowdedWastes();
-        }
-    }
-    if (readBack != saved) {
-        fail({"saved: " + saved.dump(), "read back: " + readBack.dump()},
+    if (piles(*again) != saved) {
+        fail({"saved: " + saved.dump(), "read back: " + piles(*again).dump()},
              "saving and reading back changed the piles");
     }
     return 0;
