@@ -53,6 +53,7 @@ struct Options {
     long actions = 0;  // 0: until the time is up
     unsigned seed = 1;
     int reportEvery = 20;  // seconds between progress lines
+    std::vector<int> modes{0, 1, 2, 3, 4};  // which the menu opens, by index in kModes
 };
 
 struct ModeTally {
@@ -121,7 +122,7 @@ private:
         // While a winning line is being played the other actions come rarely, so that games
         // do get won; they still come, in the middle of deep positions.
         double r = std::uniform_real_distribution<double>(0, 1)(mRandom);
-        if (mPlan && coin(0.85)) r = 0;
+        if (mPlan && coin(0.95)) r = 0;
         bool undoPress = false;
         if (r < 0.62) {
             aimedMove(*scene, m);
@@ -168,7 +169,8 @@ private:
     bool coin(double p) { return std::uniform_real_distribution<double>(0, 1)(mRandom) < p; }
 
     void enterMode() {
-        const int m = std::uniform_int_distribution<int>(0, 4)(mRandom);
+        const int m = mOptions.modes[std::uniform_int_distribution<size_t>(
+            0, mOptions.modes.size() - 1)(mRandom)];
         nlohmann::json dump;
         mHost->runningScene()->describe(dump);
         for (const auto& b : dump.value("buttons", nlohmann::json::array())) {
@@ -420,10 +422,23 @@ int main(int argc, char** argv) {
             o.seed = unsigned(std::strtoul(value(), nullptr, 10));
         } else if (a == "--report-every") {
             o.reportEvery = std::atoi(value());
+        } else if (a == "--modes") {
+            // A comma-separated list of klondike, spider1, spider2, spider4, freecell.
+            o.modes.clear();
+            std::stringstream list(value());
+            std::string name;
+            while (std::getline(list, name, ',')) {
+                for (int m = 0; m < 5; ++m)
+                    if (name == solver::modeName(kModes[m])) o.modes.push_back(m);
+            }
+            if (o.modes.empty()) {
+                std::fprintf(stderr, "--modes: none of klondike, spider1, spider2, spider4, freecell\n");
+                return 2;
+            }
         } else {
             std::fprintf(stderr,
                          "usage: lumorra-soak [--seconds S] [--actions N] [--seed N] "
-                         "[--report-every S]\n");
+                         "[--report-every S] [--modes a,b,...]\n");
             return 2;
         }
     }
