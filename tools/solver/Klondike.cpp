@@ -206,7 +206,12 @@ std::uint64_t KlondikeGame::key(const State& s) const {
 void KlondikeGame::moves(const State& s, std::vector<Move>& out) const {
     const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
     std::vector<std::pair<int, Move>> scored;
-    auto add = [&](int score, Move m) { scored.push_back({score, m}); };
+    auto add = [&](int score, Move m) {
+        if (mShuffle)
+            score += static_cast<int>(
+                mix(mShuffle, (m.kind << 24) ^ (m.from << 16) ^ (m.to << 8) ^ m.card) % 61);
+        scored.push_back({score, m});
+    };
     for (int c = 0; c < 7; ++c) {
         const auto& col = s.columns[c];
         const int up = col.faceUpCount();

@@ -47,6 +47,10 @@ public:
     using State = KlondikePosition;
     using Move = KlondikeMove;
     static constexpr std::uint64_t kBestFirstNodes = 2'000;
+    static constexpr std::uint64_t kRestarts = 20;
+
+    // Nonzero: moves of near scores are tried in another order, for restarts.
+    explicit KlondikeGame(std::uint64_t shuffle = 0) : mShuffle(shuffle) {}
 
     void settle(State& state, std::vector<Move>& made) const;
     bool won(const State& state) const { return state.homeCount() == 52; }
@@ -60,6 +64,9 @@ public:
     // The line with every waste play's stock taps made moves of their own, as a player
     // makes them.
     std::vector<Move> expand(const std::vector<Move>& line) const;
+
+private:
+    std::uint64_t mShuffle = 0;
 };
 
 bool wellFormed(const KlondikePosition& position);

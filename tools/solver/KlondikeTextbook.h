@@ -43,6 +43,10 @@ class TextbookKlondikeGame {
 public:
     using State = TextbookKlondikePosition;
     using Move = TextbookKlondikeMove;
+    static constexpr std::uint64_t kRestarts = 20;
+
+    // Nonzero: moves of near scores are tried in another order, for restarts.
+    explicit TextbookKlondikeGame(std::uint64_t shuffle = 0) : mShuffle(shuffle) {}
 
     void settle(State& state, std::vector<Move>& made) const;
     bool won(const State& state) const { return state.homeCount() == 52; }
@@ -51,6 +55,9 @@ public:
     void apply(State& state, const Move& move) const;
     int estimate(const State& state) const;
     bool legal(const State& state, const Move& move) const;
+
+private:
+    std::uint64_t mShuffle = 0;
 };
 
 }  // namespace solver

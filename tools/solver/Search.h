@@ -218,6 +218,31 @@ Solution<typename Game::Move> solve(const Game& game, const typename Game::State
     return solve(std::vector<Game>{game}, start, budget, firstNodes);
 }
 
+// Depth-first searches in turn over game variants that order their moves differently: a
+// restart escapes a subtree the previous order sank into. The reordered variants share half
+// the budget; the first variant runs last with the rest, so that it can still exhaust the
+// positions and prove a loss.
+template <class Game>
+Solution<typename Game::Move> restarts(const std::vector<Game>& variants,
+                                       const typename Game::State& start, Budget budget) {
+    std::uint64_t nodes = 0;
+    double seconds = 0;
+    Solution<typename Game::Move> last;
+    const std::uint64_t share =
+        variants.size() > 1 ? budget.nodes / 2 / (variants.size() - 1) : 0;
+    for (std::size_t k = 1; k <= variants.size(); ++k) {
+        const std::size_t i = k % variants.size();
+        const std::uint64_t nodesNow = i == 0 ? budget.nodes - nodes : share;
+        last = depthFirst(variants[i], start, Budget{nodesNow, budget.seconds - seconds});
+        nodes += last.nodes;
+        seconds += last.seconds;
+        if (last.outcome != Outcome::Unknown || seconds >= budget.seconds) break;
+    }
+    last.nodes = nodes;
+    last.seconds = seconds;
+    return last;
+}
+
 // Replays `moves` from `start` with the game's own legality test; true when every move is
 // legal where it is made and the line ends in a win.
 template <class Game>

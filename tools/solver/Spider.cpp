@@ -124,6 +124,8 @@ void SpiderGame::moves(const State& s, std::vector<Move>& out) const {
                             (n == col.size ? 150 : 0) - (breaksSuit ? 250 : 0) + n;
                     if (n < suited && !sameSuit) score -= 150;
                 }
+                if (mRules.shuffle)
+                    score += static_cast<int>(mix(mRules.shuffle, (c << 16) ^ (t << 8) ^ n ^ (s.stockPiles << 24)) % 97);
                 scored.push_back({score, {Move::ColumnToColumn, u8(c), u8(t), u8(n), u8(card)}});
             }
             if (s.stockPiles == 0)

@@ -16,6 +16,9 @@ namespace solver {
 // foundation by itself.
 struct SpiderRules {
     int suits = 4;  // 1, 2 or 4: only the cards differ, the rules are one
+    // Nonzero: moves of near scores are tried in another order, so that restarts of the
+    // search do not all sink into the same hopeless subtree.
+    std::uint64_t shuffle = 0;
 };
 
 struct SpiderPosition {
@@ -43,6 +46,7 @@ public:
     using State = SpiderPosition;
     using Move = SpiderMove;
     static constexpr std::uint64_t kBestFirstNodes = 2'000;
+    static constexpr std::uint64_t kRestarts = 50;
 
     explicit SpiderGame(SpiderRules rules = {}) : mRules(rules) {}
 

@@ -46,6 +46,26 @@ Answer run(const std::vector<Game>& variants, const typename Game::State& start,
     a.line = moves;
     return a;
 }
+// The same checks for lines found by restarted depth-first searches.
+template <class Game>
+Answer runRestarts(const std::vector<Game>& variants, const typename Game::State& start,
+                   Budget budget) {
+    const auto solution = restarts(variants, start, budget);
+    Answer a;
+    auto moves = solution.moves;
+    if constexpr (std::is_same_v<Game, KlondikeGame>) moves = variants.front().expand(moves);
+    a.outcome = solution.outcome;
+    a.nodes = solution.nodes;
+    a.seconds = solution.seconds;
+    a.moves = moves.size();
+    if (a.outcome == Outcome::Won) {
+        a.replayed = replayWins(variants.front(), start, moves);
+        if (!a.replayed) a.outcome = Outcome::Unknown;
+    }
+    a.line = moves;
+    return a;
+}
+
 }  // namespace
 
 std::optional<Mode> parseMode(const std::string& name) {
@@ -77,15 +97,24 @@ TextbookKlondikePosition textbookOf(const KlondikePosition& k) {
 }
 
 Answer solvePosition(Mode mode, const Position& position, Budget budget) {
-    if (mode == Mode::KlondikeTextbook)
-        return run(std::vector<TextbookKlondikeGame>{TextbookKlondikeGame{}},
-                   textbookOf(std::get<KlondikePosition>(position)), budget, 2'000);
-    if (mode == Mode::Klondike)
-        return run(std::vector<KlondikeGame>{KlondikeGame{}}, std::get<KlondikePosition>(position),
-                   budget, KlondikeGame::kBestFirstNodes);
-    if (isSpider(mode))
-        return run(std::vector<SpiderGame>{SpiderGame{SpiderRules{spiderSuits(mode)}}},
-                   std::get<SpiderPosition>(position), budget, SpiderGame::kBestFirstNodes);
+    if (mode == Mode::KlondikeTextbook) {
+        std::vector<TextbookKlondikeGame> variants;
+        for (std::uint64_t k = 0; k < TextbookKlondikeGame::kRestarts; ++k)
+            variants.emplace_back(k * 0x9e3779b9ULL);
+        return runRestarts(variants, textbookOf(std::get<KlondikePosition>(position)), budget);
+    }
+    if (mode == Mode::Klondike) {
+        std::vector<KlondikeGame> variants;
+        for (std::uint64_t k = 0; k < KlondikeGame::kRestarts; ++k)
+            variants.emplace_back(k * 0x9e3779b9ULL);
+        return runRestarts(variants, std::get<KlondikePosition>(position), budget);
+    }
+    if (isSpider(mode)) {
+        std::vector<SpiderGame> variants;
+        for (std::uint64_t k = 0; k < SpiderGame::kRestarts; ++k)
+            variants.emplace_back(SpiderRules{spiderSuits(mode), k * 0x9e3779b9ULL});
+        return runRestarts(variants, std::get<SpiderPosition>(position), budget);
+    }
     std::vector<FreeCellGame> variants;
     for (const auto& w : FreeCellGame::kWeighings)
         variants.emplace_back(FreeCellRules{mode == Mode::FreeCellTextbook}, w);
