@@ -46,7 +46,6 @@ class KlondikeGame {
 public:
     using State = KlondikePosition;
     using Move = KlondikeMove;
-    static constexpr std::uint64_t kBestFirstNodes = 2'000;
     static constexpr std::uint64_t kRestarts = 20;
 
     // Nonzero: moves of near scores are tried in another order, for restarts.

@@ -45,7 +45,6 @@ class SpiderGame {
 public:
     using State = SpiderPosition;
     using Move = SpiderMove;
-    static constexpr std::uint64_t kBestFirstNodes = 2'000;
     static constexpr std::uint64_t kRestarts = 50;
 
     explicit SpiderGame(SpiderRules rules = {}) : mRules(rules) {}
