@@ -72,7 +72,7 @@ soak: build
 # The game for phone browsers: build-web/ holds index.html, lumorra.js/.wasm/.data, the web
 # app manifest, the service worker and the icons. Needs the native build's generated assets.
 web-deps:
-	@./tools/web/install-deps.sh
+	@./tools/install-deps.sh --web
 	@./tools/web/fetch-sources.sh $(WEB_BUILD)/_sources
 
 web: deps web-deps configure

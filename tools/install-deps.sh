@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need, if any are missing.
-# With --fuzz also clang and its runtime libraries (libFuzzer, the sanitizers) for `make fuzz`.
+# With --fuzz also clang and its runtime libraries (libFuzzer, the sanitizers) for `make fuzz`;
+# with --web instead what the browser build and its tests need: emscripten (with its
+# JavaScript parser and wasm optimiser), stb_image, Chromium for the tests, and what unpacking
+# source packages and building SQLite's amalgamation take.
 set -euo pipefail
 
 packages=(
@@ -12,9 +15,18 @@ packages=(
   # the window tests, the install checks and the Debian package
   xvfb xauth xdotool desktop-file-utils appstream dpkg-dev man-db
 )
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+case "${1:-}" in
+  --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  --web)
+    packages=(
+      emscripten node-acorn binaryen libstb-dev nlohmann-json3-dev
+      chromium dpkg-dev xz-utils tcl python3 gzip
+    )
+    # Node and npm: any installed copy does; Debian's otherwise.
+    command -v node >/dev/null 2>&1 || packages+=(nodejs)
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
