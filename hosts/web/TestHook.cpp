@@ -41,7 +41,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumorra_host_json() {
     const WebHost::Status s = WebHost::status();
     const StoreStatus& store = storeStatus();
     nlohmann::json out = {
-        {"framesRun", s.framesRun},       {"framesDrawn", s.framesDrawn},
+        {"framesRun", s.framesRun},       {"framesDrawn", s.framesDrawn}, {"framesPresented", s.framesPresented},
         {"paused", s.paused},             {"inBackground", s.inBackground},
         {"frame", {{"w", s.frameWidth}, {"h", s.frameHeight}}},
         {"pixelRatio", s.pixelRatio},     {"lastFlushOk", s.lastFlushOk},

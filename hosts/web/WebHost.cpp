@@ -24,6 +24,12 @@ namespace {
 // jump. Intended idle sleeps are stepped whole, as on the desktop.
 constexpr double kMaxFrameStep = 0.25;
 
+// While only decorations move, every presented frame costs the browser a whole-canvas copy
+// and composite (most of the CPU at rest with software WebGL: about 2 % of a core per frame
+// at 1079 x 2221), so they are presented at 15 frames/s. Their motion stays on time: each
+// frame steps them by the real time elapsed.
+constexpr double kAmbientFramesPerSecond = 15;
+
 struct Session {
     engine::Application* app = nullptr;
     engine::WebGLRenderer* renderer = nullptr;  // owned by the director
@@ -38,6 +44,8 @@ struct Session {
     bool redraw = true;
     bool inputSeen = false;
     bool warnedFlush = false;
+    // Seconds between frames while only decorations move (?ambientfps=N sets it).
+    double ambientPeriod = 1.0 / kAmbientFramesPerSecond;
     WebHost::Status status;
 };
 
@@ -114,21 +122,22 @@ void frame() {
     if (session.redraw || session.inputSeen || director.pictureMayChange()) {
         director.drawFrame();
         ++session.status.framesDrawn;
+        session.status.framesPresented = long(session.renderer->framesRendered());
         if (session.status.framesDrawn == 1) page::markFirstFrame();
     }
-    // Decorations alone (twinkling stars, mascots) are drawn at half rate, as on the desktop:
-    // the loop skips one animation frame; a finger or any other motion keeps the full rate.
-    const bool halfRate = !session.fingerDown && !session.inputSeen && !session.redraw &&
+    // Decorations alone (twinkling stars, mascots) are drawn at the ambient rate: the loop
+    // sleeps between animation frames; a finger or any other motion keeps the full rate.
+    const bool ambientRate = !session.fingerDown && !session.inputSeen && !session.redraw &&
                           director.onlyAmbientMotion();
     session.redraw = false;
     session.inputSeen = false;
     if (session.status.inBackground) return;
     if (!director.pictureMayChange()) {
         sleepFor(director.timeUntilNextChange());
-    } else if (halfRate) {
-        // Woken after one and a half intervals, the loop runs at the second animation
-        // frame from now, whatever the exact phase of the timer.
-        sleepFor(1.5 * director.getAnimationInterval());
+    } else if (ambientRate) {
+        // Woken half an animation interval early, the loop runs at the animation frame
+        // nearest one ambient period from now, whatever the exact phase of the timer.
+        sleepFor(std::max(0.0, session.ambientPeriod - 0.5 * director.getAnimationInterval()));
     }
 }
 
@@ -314,6 +323,8 @@ bool WebHost::start(engine::Application& app) {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     page::listenForPageHide();
 
+    if (const std::string fps = page::queryParameter("ambientfps"); !fps.empty())
+        session.ambientPeriod = 1.0 / std::max(1.0, std::atof(fps.c_str()));
     session.lastTick = nowSeconds();
     emscripten_set_main_loop(frame, 0, 0);  // the browser's animation frames
     return true;

@@ -18,6 +18,7 @@ public:
     struct Status {
         long framesRun = 0;
         long framesDrawn = 0;
+        long framesPresented = 0;  // frames that changed the canvas's pixels
         bool paused = false;
         bool inBackground = false;
         int frameWidth = 0;

@@ -39,7 +39,16 @@ const server = createServer((req, res) => {
 await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
 const base = `http://127.0.0.1:${server.address().port}/`;
 
-// CPU seconds of every Chromium process below this one (utime + stime, clock ticks).
+// The process's role from its --type= flag: browser, renderer, gpu-process, utility, ...
+function role(pid) {
+  try {
+    const m = readFileSync(`/proc/${pid}/cmdline`, "utf8").match(/--type=([a-z-]+)/);
+    return m ? m[1] : "browser";
+  } catch { return "gone"; }
+}
+
+// CPU seconds of every Chromium process below this one (utime + stime, clock ticks), in all
+// and by role.
 function chromiumTicks() {
   const parent = new Map(), comm = new Map(), ticks = new Map();
   for (const pid of readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
@@ -51,21 +60,30 @@ function chromiumTicks() {
     } catch {}
   }
   let sum = 0;
+  const roles = {};
   for (const [pid, t] of ticks) {
     if (!comm.get(pid).startsWith("chrom")) continue;
     for (let p = pid; p && p !== "0" && p !== "1"; p = parent.get(p)) {
-      if (p === String(process.pid)) { sum += t; break; }
+      if (p === String(process.pid)) {
+        sum += t;
+        const r = role(pid);
+        roles[r] = (roles[r] ?? 0) + t;
+        break;
+      }
     }
   }
-  return sum;
+  return { sum, roles };
 }
 async function cpu(page, label, seconds = 10) {
   await page.waitForTimeout(1000);
-  const a = chromiumTicks(), f0 = (await host(page).catch(() => ({ framesDrawn: 0 }))).framesDrawn;
+  const a = chromiumTicks(), h0 = await host(page).catch(() => ({}));
   await page.waitForTimeout(seconds * 1000);
-  const b = chromiumTicks(), f1 = (await host(page).catch(() => ({ framesDrawn: 0 }))).framesDrawn;
-  console.log(`cpu ${label}: ${((b - a) / seconds).toFixed(1)} % of one core (all Chromium processes), ` +
-              `${((f1 - f0) / seconds).toFixed(1)} frames drawn/s`);
+  const b = chromiumTicks(), h1 = await host(page).catch(() => ({}));
+  const parts = Object.keys(b.roles).map((r) =>
+    `${r} ${(((b.roles[r] ?? 0) - (a.roles[r] ?? 0)) / seconds).toFixed(1)}`).join(", ");
+  console.log(`cpu ${label}: ${((b.sum - a.sum) / seconds).toFixed(1)} % of one core (all Chromium processes), ` +
+              `${(((h1.framesDrawn ?? 0) - (h0.framesDrawn ?? 0)) / seconds).toFixed(1)} frames drawn/s, ` +
+              `${(((h1.framesPresented ?? 0) - (h0.framesPresented ?? 0)) / seconds).toFixed(1)} presented/s (${parts})`);
 }
 
 const phone = await launchPhone();

@@ -37,6 +37,8 @@ public:
 
     size_t uploadedTextureCount() const { return mTextures.size(); }
     uint64_t drawCallsLastFrame() const { return mDrawCalls; }
+    // Frames that drew into the canvas (each one is composited by the browser).
+    uint64_t framesRendered() const { return mFrame; }
 
 private:
     struct Vertex {
