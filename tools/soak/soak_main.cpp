@@ -168,9 +168,22 @@ private:
 
     bool coin(double p) { return std::uniform_real_distribution<double>(0, 1)(mRandom) < p; }
 
+    // The menu opens one of the modes with the fewest wins so far, at random among them: a
+    // mode whose games are hard to win (Spider with four suits) gets the time it needs to
+    // reach its win path too, instead of the time going to the modes that win quickly.
     void enterMode() {
-        const int m = mOptions.modes[std::uniform_int_distribution<size_t>(
-            0, mOptions.modes.size() - 1)(mRandom)];
+        long fewest = -1;
+        std::vector<int> candidates;
+        for (int m : mOptions.modes) {
+            const long wins = mTally[m].wins;
+            if (fewest < 0 || wins < fewest) {
+                fewest = wins;
+                candidates.clear();
+            }
+            if (wins == fewest) candidates.push_back(m);
+        }
+        const int m = candidates[std::uniform_int_distribution<size_t>(
+            0, candidates.size() - 1)(mRandom)];
         nlohmann::json dump;
         mHost->runningScene()->describe(dump);
         for (const auto& b : dump.value("buttons", nlohmann::json::array())) {
