@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libsqlite3-dev libpugixml-dev nlohmann-json3-dev libpixman-1-dev libpng-dev
+  libsqlite3-dev libpugixml-dev nlohmann-json3-dev libpixman-1-dev libpng-dev libjpeg62-turbo-dev
   libcairo2-dev libfreetype-dev libmp3lame-dev fonts-dejavu-core fonts-roboto-unhinted
   libgtest-dev libgmock-dev libbenchmark-dev
   # the window tests, the install checks and the Debian package

@@ -8,6 +8,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG  // the web copy of the felt
 #include <stb/stb_image.h>
 
 #include "engine/Texture.h"
