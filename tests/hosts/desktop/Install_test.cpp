@@ -10,7 +10,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/ProgramFiles.h"
+
 namespace fs = std::filesystem;
+using testsupport::quote;
+using testsupport::slurp;
 using nlohmann::json;
 
 namespace {
@@ -19,19 +23,6 @@ struct Ran {
     int status = -1;
     std::string out;  // stdout and stderr together
 };
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The width and height a PNG's header gives.
 std::pair<int, int> pngSize(const fs::path& file) {

@@ -9,7 +9,10 @@
 
 #include "engine/Log.h"
 
+#include "tests/support/ProgramFiles.h"
+
 namespace fs = std::filesystem;
+using testsupport::slurp;
 
 namespace {
 
@@ -20,13 +23,6 @@ protected:
         fs::remove_all(mDir);
     }
     void TearDown() override { fs::remove_all(mDir); }
-
-    static std::string slurp(const fs::path& file) {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
 
     fs::path mDir;
 };

@@ -12,7 +12,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/ProgramFiles.h"
+
 namespace fs = std::filesystem;
+using testsupport::quote;
+using testsupport::slurp;
 using nlohmann::json;
 
 namespace {
@@ -22,19 +26,6 @@ struct Result {
     std::string out, err;
     std::vector<json> dumps;
 };
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 class Command : public ::testing::Test {
 protected:
@@ -77,21 +68,7 @@ protected:
 
     // Reads one stored value as text; empty when the key is not there.
     static std::string stored(const std::string& file, const std::string& key) {
-        sqlite3* db = nullptr;
-        std::string value;
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &st,
-                                   nullptr) == SQLITE_OK) {
-                sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-                if (sqlite3_step(st) == SQLITE_ROW) {
-                    value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-                }
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return value;
+        return testsupport::storedValue(file, key);
     }
 
     fs::path mDir;

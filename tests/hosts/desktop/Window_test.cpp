@@ -12,22 +12,13 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/ProgramFiles.h"
+
 namespace fs = std::filesystem;
+using testsupport::quote;
+using testsupport::slurp;
 
 namespace {
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Waits (up to a generous bound, so a hang fails instead of blocking) for `ready`.
 template <class F>
@@ -121,21 +112,7 @@ protected:
     }
 
     static std::string stored(const std::string& file, const std::string& key) {
-        sqlite3* db = nullptr;
-        std::string value;
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &st,
-                                   nullptr) == SQLITE_OK) {
-                sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-                if (sqlite3_step(st) == SQLITE_ROW) {
-                    value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-                }
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return value;
+        return testsupport::storedValue(file, key);
     }
 
     fs::path mDir;

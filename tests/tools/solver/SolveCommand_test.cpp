@@ -10,7 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/ProgramFiles.h"
+
 namespace fs = std::filesystem;
+using testsupport::quote;
+using testsupport::slurp;
 using nlohmann::json;
 
 namespace {
@@ -19,13 +23,6 @@ struct Result {
     int status = -1;
     std::string out, err;
 };
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SolveCommand : public ::testing::Test {
 protected:
