@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "tools/solver/Foundations.h"
+
 namespace solver {
 
 using CardRules::columnTakes;
-using CardRules::foundationTakes;
 using CardRules::indexOf;
 using CardRules::kFreeCellColumns;
 using CardRules::kNoCard;
@@ -13,32 +14,6 @@ using CardRules::rankOfIndex;
 using CardRules::suitOfIndex;
 
 namespace {
-
-int homeTop(const FreeCellPosition& s, int suit) {
-    const int rank = s.home[suit - 1];
-    return rank ? indexOf(rank, suit) : kNoCard;
-}
-
-bool goesHome(const FreeCellPosition& s, int card) {
-    return foundationTakes(homeTop(s, suitOfIndex(card)), card);
-}
-
-// A card that nothing left on the table could still want to lie on (its one-lower cards of
-// the other colour are home) goes home without losing any line of play. Where foundation
-// cards can come back, those one-lower cards might come back to carry the two-lower cards of
-// this card's colour, so those must be home as well.
-bool safeHome(const FreeCellPosition& s, int card, bool cardsComeBack) {
-    const int rank = rankOfIndex(card);
-    if (rank <= 2) return true;
-    const int suit = suitOfIndex(card);
-    for (int other = 1; other <= 4; ++other) {
-        if (other == suit) continue;
-        const bool sameColour = !CardRules::alternateColour(suit, other);
-        if (!sameColour && s.home[other - 1] < rank - 1) return false;
-        if (sameColour && cardsComeBack && s.home[other - 1] < rank - 2) return false;
-    }
-    return true;
-}
 
 void sendHome(FreeCellPosition& s, int card) { ++s.home[suitOfIndex(card) - 1]; }
 
@@ -79,10 +54,14 @@ std::string describe(const FreeCellMove& m) {
         case FreeCellMove::ColumnToColumn:
             return std::to_string(m.count) + " from column " + std::to_string(m.from) +
                    " to column " + std::to_string(m.to);
-        case FreeCellMove::ColumnToCell: return "column " + std::to_string(m.from) + " to a cell";
-        case FreeCellMove::ColumnToFoundation: return "column " + std::to_string(m.from) + " home";
-        case FreeCellMove::CellToColumn: return "cell " + card + " to column " + std::to_string(m.to);
-        case FreeCellMove::CellToFoundation: return "cell " + card + " home";
+        case FreeCellMove::ColumnToCell:
+            return "column " + std::to_string(m.from) + " to a cell";
+        case FreeCellMove::ColumnToFoundation:
+            return "column " + std::to_string(m.from) + " home";
+        case FreeCellMove::CellToColumn:
+            return "cell " + card + " to column " + std::to_string(m.to);
+        case FreeCellMove::CellToFoundation:
+            return "cell " + card + " home";
         case FreeCellMove::FoundationToColumn:
             return "foundation " + card + " to column " + std::to_string(m.to);
     }
@@ -227,8 +206,8 @@ void FreeCellGame::generate(const State& s, std::vector<Move>& out) const {
                 const int limit = std::min(run, runLimit(s, t));
                 for (int n = limit; n >= 1; --n) {
                     if (n == col.size) continue;  // the whole column: nothing gained
-                    out.push_back({Move::ColumnToColumn, u8(c), u8(t), u8(n),
-                                   u8(col.at(col.size - n))});
+                    out.push_back(
+                        {Move::ColumnToColumn, u8(c), u8(t), u8(n), u8(col.at(col.size - n))});
                 }
                 continue;
             }
@@ -285,14 +264,22 @@ void FreeCellGame::moves(const State& s, std::vector<Move>& out) const {
         int score = -8 * distance(child) + 4 * child.freeCells() + 6 * child.emptyColumns();
         switch (m.kind) {
             case Move::ColumnToFoundation:
-            case Move::CellToFoundation: score += 1000; break;
-            case Move::CellToColumn: score += s.columns[m.to].empty() ? 0 : 60; break;
+            case Move::CellToFoundation:
+                score += 1000;
+                break;
+            case Move::CellToColumn:
+                score += s.columns[m.to].empty() ? 0 : 60;
+                break;
             case Move::ColumnToColumn:
                 score += s.columns[m.to].empty() ? 0 : 40 + 2 * m.count;
                 if (s.columns[m.from].size == m.count) score += 30;
                 break;
-            case Move::ColumnToCell: score -= 10; break;
-            case Move::FoundationToColumn: score -= 60; break;
+            case Move::ColumnToCell:
+                score -= 10;
+                break;
+            case Move::FoundationToColumn:
+                score -= 60;
+                break;
         }
         scored.push_back({score, m});
     }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "tools/solver/Foundations.h"
+
 namespace solver {
 
 using CardRules::columnTakes;
-using CardRules::foundationTakes;
 using CardRules::indexOf;
 using CardRules::kKlondikeColumns;
 using CardRules::kNoCard;
@@ -13,30 +14,6 @@ using CardRules::rankOfIndex;
 using CardRules::suitOfIndex;
 
 namespace {
-
-int homeTop(const KlondikePosition& s, int suit) {
-    const int rank = s.home[suit - 1];
-    return rank ? indexOf(rank, suit) : kNoCard;
-}
-
-bool goesHome(const KlondikePosition& s, int card) {
-    return foundationTakes(homeTop(s, suitOfIndex(card)), card);
-}
-
-// Nothing left out could want to lie on the card: its one-lower cards of the other colour
-// are home, and so are the two-lower cards of its colour that those could carry if they
-// were tapped back.
-bool safeHome(const KlondikePosition& s, int card) {
-    const int rank = rankOfIndex(card);
-    if (rank <= 2) return true;
-    const int suit = suitOfIndex(card);
-    for (int other = 1; other <= 4; ++other) {
-        if (other == suit) continue;
-        const int need = CardRules::alternateColour(suit, other) ? rank - 1 : rank - 2;
-        if (s.home[other - 1] < need) return false;
-    }
-    return true;
-}
 
 int leftmostColumn(const KlondikePosition& s, int card) {
     for (int c = 0; c < 7; ++c)
@@ -94,7 +71,8 @@ int KlondikeGame::wasteTarget(const State& s, int slot) const {
 
 bool KlondikeGame::legal(const State& s, const Move& m) const {
     switch (m.kind) {
-        case Move::StockTap: return !s.stock.empty();
+        case Move::StockTap:
+            return !s.stock.empty();
         case Move::WasteTap: {
             if (m.count > 0 && s.stock.empty()) return false;
             State t = s;
@@ -217,7 +195,8 @@ void KlondikeGame::moves(const State& s, std::vector<Move>& out) const {
         const int up = col.faceUpCount();
         if (up == 0) continue;
         if (goesHome(s, col.top()))
-            add(1000 + (up == 1 && col.down ? 50 : 0), {Move::ColumnToFoundation, u8(c), 0, 1, u8(col.top())});
+            add(1000 + (up == 1 && col.down ? 50 : 0),
+                {Move::ColumnToFoundation, u8(c), 0, 1, u8(col.top())});
         for (int n = 1; n <= up; ++n) {
             const int card = col.at(col.size - n);
             const bool whole = n == up;

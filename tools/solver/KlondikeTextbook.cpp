@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "tools/solver/Foundations.h"
+
 namespace solver {
 
 using CardRules::columnTakes;
-using CardRules::foundationTakes;
 using CardRules::indexOf;
 using CardRules::kKlondikeColumns;
 using CardRules::kNoCard;
@@ -17,24 +18,6 @@ namespace {
 using State = TextbookKlondikePosition;
 using Move = TextbookKlondikeMove;
 
-int homeTop(const State& s, int suit) {
-    const int rank = s.home[suit - 1];
-    return rank ? indexOf(rank, suit) : kNoCard;
-}
-bool goesHome(const State& s, int card) {
-    return foundationTakes(homeTop(s, suitOfIndex(card)), card);
-}
-bool safeHome(const State& s, int card) {
-    const int rank = rankOfIndex(card);
-    if (rank <= 2) return true;
-    const int suit = suitOfIndex(card);
-    for (int other = 1; other <= 4; ++other) {
-        if (other == suit) continue;
-        const int need = CardRules::alternateColour(suit, other) ? rank - 1 : rank - 2;
-        if (s.home[other - 1] < need) return false;
-    }
-    return true;
-}
 int wasteTop(const State& s) { return s.turned ? s.round.at(s.turned - 1) : kNoCard; }
 
 // Three more cards turned, or the waste turned back into the stock when it is empty.
