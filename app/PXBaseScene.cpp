@@ -23,8 +23,8 @@ std::unique_ptr<engine::Button> PXBaseScene::createMenuWithCallback(const std::s
 
     engine::Size labelSize;
     engine::Label* label = nullptr;
-    if (auto made = engine::Label::createWithTTF(text, "fonts/architep.ttf",
-                                                 big ? kMenuButtonFontSize : kTableButtonFontSize)) {
+    if (auto made = engine::Label::createWithTTF(
+            text, "fonts/architep.ttf", big ? kMenuButtonFontSize : kTableButtonFontSize)) {
         label = button->addChild(std::move(made));
         labelSize = label->getContentSize();
     }

@@ -37,8 +37,8 @@ public:
     // (margin 15), otherwise the table style (margin 10). The caller adds it to a parent and
     // positions it.
     std::unique_ptr<engine::Button> createMenuWithCallback(const std::string& text,
-                                                          std::function<void()> callback,
-                                                          bool big);
+                                                           std::function<void()> callback,
+                                                           bool big);
 
     // A firework flashing again and again near `pos`.
     void addEffectPhaohoa(engine::Node* parent, engine::Vec2 pos, bool autoScale);

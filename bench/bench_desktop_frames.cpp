@@ -36,9 +36,12 @@ struct MenuButton {
     const char* name;
     float y;  // 0: stay on the menu
 };
-constexpr MenuButton kScreens[] = {{"Menu", 0},           {"Klondike", 294.0f},
-                                   {"Spider1Suit", 366.8f}, {"Spider2Suit", 439.5f},
-                                   {"Spider4Suit", 512.2f}, {"FreeCell", 584.9f}};
+constexpr MenuButton kScreens[] = {{"Menu", 0},
+                                   {"Klondike", 294.0f},
+                                   {"Spider1Suit", 366.8f},
+                                   {"Spider2Suit", 439.5f},
+                                   {"Spider4Suit", 512.2f},
+                                   {"FreeCell", 584.9f}};
 
 // --- celebrations -----------------------------------------------------------------------
 
@@ -199,9 +202,9 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         while (ms < 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
             seen.append(buffer, size_t(n));
             if (seen.find("first frame") != std::string::npos) {
-                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               t0)
-                         .count();
+                ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                        .count();
             }
         }
         kill(pid, SIGTERM);
@@ -226,8 +229,9 @@ BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv) {
     for (const MenuButton& screen : kScreens) {
-        benchmark::RegisterBenchmark((std::string("BM_PixelsPresentedAtRest/") + screen.name).c_str(),
-                                     [screen](benchmark::State& s) { pixelsAtRest(s, screen); })
+        benchmark::RegisterBenchmark(
+            (std::string("BM_PixelsPresentedAtRest/") + screen.name).c_str(),
+            [screen](benchmark::State& s) { pixelsAtRest(s, screen); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     }

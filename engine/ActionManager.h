@@ -52,7 +52,8 @@ private:
 
     std::vector<Entry> mEntries;
     int mLock = 0;
-    int mAmbientSteps = 0;  // > 0 while an ambient action is being stepped  // > 0 while user code may be running on our entries
+    int mAmbientSteps = 0;  // > 0 while an ambient action is being stepped  // > 0 while user code
+                            // may be running on our entries
     bool mNeedsSweep = false;
 };
 

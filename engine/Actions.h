@@ -140,7 +140,12 @@ public:
 
 private:
     OrbitCamera(double d, float r, float dr, float z, float dz, float x, float dx)
-        : ActionInterval(d), mRadius(r), mDeltaRadius(dr), mAngleZ(z), mDeltaZ(dz), mAngleX(x),
+        : ActionInterval(d),
+          mRadius(r),
+          mDeltaRadius(dr),
+          mAngleZ(z),
+          mDeltaZ(dz),
+          mAngleX(x),
           mDeltaX(dx) {}
     float mRadius, mDeltaRadius, mAngleZ, mDeltaZ, mAngleX, mDeltaX;
 };

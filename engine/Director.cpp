@@ -128,7 +128,8 @@ bool Director::pictureMayChange() const {
 }
 
 bool Director::onlyAmbientMotion() const {
-    if (!mAnimating || mImpl->busySelfAnimatingOnScreen || mImpl->scheduler.hasNonAmbientUpdates()) {
+    if (!mAnimating || mImpl->busySelfAnimatingOnScreen ||
+        mImpl->scheduler.hasNonAmbientUpdates()) {
         return false;
     }
     return mImpl->actions.onlyAmbientMoving();
@@ -153,7 +154,8 @@ void Director::setOpenGLView(std::unique_ptr<View> view) {
 
 void Director::setDesignSize(Size design) {
     mDesignSize = design;
-    if (mView) mView->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::ExactFit);
+    if (mView)
+        mView->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::ExactFit);
     markPictureChanged();
 }
 

@@ -43,7 +43,7 @@ public:
     bool isEnded() const { return mEnded; }
 
     // --- frame loop -------------------------------------------------------------------
-    void stopAnimation();   // no actions, timers or drawing until startAnimation()
+    void stopAnimation();  // no actions, timers or drawing until startAnimation()
     void startAnimation();
     bool isAnimating() const { return mAnimating; }
     void setAnimationInterval(double seconds) { mInterval = seconds; }

@@ -17,7 +17,7 @@ struct DrawQuad {
     const Texture* texture = nullptr;  // valid until the next frame
     Vec2 corners[4];
     Rect uv;
-    Color4B color;  // tint (rgb) and displayed opacity (a)
+    Color4B color;          // tint (rgb) and displayed opacity (a)
     bool additive = false;  // adds its light to what is below (glows, particles)
 };
 

@@ -25,8 +25,8 @@ Rect unite(const Rect& a, const Rect& b) {
 }
 
 bool overlaps(const Rect& a, const Rect& b) {
-    return a.getMinX() <= b.getMaxX() && b.getMinX() <= a.getMaxX() &&
-           a.getMinY() <= b.getMaxY() && b.getMinY() <= a.getMaxY();
+    return a.getMinX() <= b.getMaxX() && b.getMinX() <= a.getMaxX() && a.getMinY() <= b.getMaxY() &&
+           b.getMinY() <= a.getMaxY();
 }
 
 Rect footprintOf(const Vec2 (&c)[4], const Rect& uv) {

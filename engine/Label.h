@@ -14,8 +14,8 @@ class Texture;
 class Label : public Node {
 public:
     Label();
-    static std::unique_ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
-                                                float fontSize);
+    static std::unique_ptr<Label> createWithTTF(const std::string& text,
+                                                const std::string& fontFile, float fontSize);
     void setString(const std::string& text);
     const std::string& getString() const { return mText; }
     float getFontSize() const { return mFontSize; }

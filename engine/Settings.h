@@ -35,7 +35,8 @@ public:
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false) override;
     int getIntegerForKey(const std::string& key, int defaultValue = 0) override;
-    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") override;
+    std::string getStringForKey(const std::string& key,
+                                const std::string& defaultValue = "") override;
     void setBoolForKey(const std::string& key, bool value) override;
     void setIntegerForKey(const std::string& key, int value) override;
     void setStringForKey(const std::string& key, const std::string& value) override;

@@ -19,7 +19,10 @@ public:
 
     // Used by the dispatcher as a touch progresses.
     void begin(Vec2 at) { mStart = mPrevious = mLocation = at; }
-    void moveTo(Vec2 at) { mPrevious = mLocation; mLocation = at; }
+    void moveTo(Vec2 at) {
+        mPrevious = mLocation;
+        mLocation = at;
+    }
 
 private:
     Vec2 mLocation, mPrevious, mStart;

@@ -25,13 +25,17 @@ const std::string kKey7Cols = "kKey7Cols" + kKeySuffix;
 constexpr PileReading kReading{.wholeNumbers = true};
 }  // namespace
 
-std::string SolitaireScene5::goalsText() const { return PileText::joinPiles(PileText::lists(mVecGoals)); }
+std::string SolitaireScene5::goalsText() const {
+    return PileText::joinPiles(PileText::lists(mVecGoals));
+}
 
 std::string SolitaireScene5::viewHidenText() const { return PileText::joinIndices(mVecViewHiden); }
 
 std::string SolitaireScene5::viewShowText() const { return PileText::joinIndices(mVecViewShow); }
 
-std::string SolitaireScene5::cols7Text() const { return PileText::joinColumns(PileText::lists(mVec7Cols)); }
+std::string SolitaireScene5::cols7Text() const {
+    return PileText::joinColumns(PileText::lists(mVec7Cols));
+}
 
 void SolitaireScene5::doSaveData() {
     storeGame(kKeySuffix,
@@ -80,7 +84,6 @@ void SolitaireScene5::doLoadData() {
 }
 
 // What the script mode's dump reports about the piles: their stored text forms.
-
 
 void SolitaireScene5::describePiles(nlohmann::json& out) const {
     out["Goals"] = goalsText();

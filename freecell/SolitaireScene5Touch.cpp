@@ -148,7 +148,8 @@ void SolitaireScene5::scoreMove(int fromState, int toState, bool uncovered, size
     if (toState == KVCard::STATE_FOUNDATION)
         scored = 1;
     else if (toState == KVCard::STATE_COLUMN_OPEN &&
-             (fromState == KVCard::STATE_WASTE || (uncovered && fromState != KVCard::STATE_FOUNDATION)))
+             (fromState == KVCard::STATE_WASTE ||
+              (uncovered && fromState != KVCard::STATE_FOUNDATION)))
         scored = cards;
     for (size_t i = 0; i < scored; ++i) addScore();
 }

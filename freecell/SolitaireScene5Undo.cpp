@@ -18,8 +18,7 @@ void SolitaireScene5::processUndo(const KVUndo& record) {
     const int to = record.toState;
     // The free cells without this card: a card comes back into a cell only where play could
     // have taken it from, so a damaged stored stack can never crowd a fifth card in.
-    const int cells =
-        static_cast<int>(mVecViewShow.size()) - (mVecViewShow.contains(card) ? 1 : 0);
+    const int cells = static_cast<int>(mVecViewShow.size()) - (mVecViewShow.contains(card) ? 1 : 0);
 
     if (from == KVCard::STATE_COLUMN_OPEN &&
         (to == KVCard::STATE_COLUMN_OPEN || to == KVCard::STATE_FOUNDATION ||

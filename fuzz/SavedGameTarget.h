@@ -52,7 +52,8 @@ inline HeadlessHost& host() {
         auto made = std::make_unique<HeadlessHost>(options);
         // The values arrive through the same typed reads the SQLite store gives; memory
         // keeps each run free of disk writes.
-        engine::Director::getInstance().setSettings(std::make_unique<engine::MemorySettingsStore>());
+        engine::Director::getInstance().setSettings(
+            std::make_unique<engine::MemorySettingsStore>());
         return made;
     }();
     return *instance;

@@ -4,8 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::vector<std::string> keys = {
-        "kKeyPlayingFreecell", "kKeyGoalsFreecell", "kKeyViewHidenFreecell",
+        "kKeyPlayingFreecell",  "kKeyGoalsFreecell", "kKeyViewHidenFreecell",
         "kKeyViewShowFreecell", "kKey7ColsFreecell", "kKeyScoreFreecell",
-        "kKeyMoveFreecell",    "kKeyTimeFreecell",  "kKeyUndoFreecell"};
+        "kKeyMoveFreecell",     "kKeyTimeFreecell",  "kKeyUndoFreecell"};
     return fuzzing::runSavedGame<SolitaireScene5>(keys, fuzzing::lines(data, size));
 }

@@ -20,9 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> values = fuzzing::lines(data, size);
     const std::string member = values.empty() ? "" : values.front();
     if (!values.empty()) values.erase(values.begin());
-    if (member == "2")
-        return fuzzing::runSavedGame<SolitaireScene3>(keysFor("_spider3"), values);
-    if (member == "4")
-        return fuzzing::runSavedGame<SolitaireScene4>(keysFor("_spider4"), values);
+    if (member == "2") return fuzzing::runSavedGame<SolitaireScene3>(keysFor("_spider3"), values);
+    if (member == "4") return fuzzing::runSavedGame<SolitaireScene4>(keysFor("_spider4"), values);
     return fuzzing::runSavedGame<SolitaireScene2>(keysFor("_spider"), values);
 }

@@ -12,17 +12,28 @@ namespace {
 const char* nameOf(ScriptCommand::Kind kind) {
     using K = ScriptCommand::Kind;
     switch (kind) {
-        case K::Wait: return "wait";
-        case K::Tap: return "tap";
-        case K::Drag: return "drag";
-        case K::Down: return "down";
-        case K::Move: return "move";
-        case K::Up: return "up";
-        case K::Background: return "background";
-        case K::Foreground: return "foreground";
-        case K::Screenshot: return "screenshot";
-        case K::Dump: return "dump";
-        case K::Quit: return "quit";
+        case K::Wait:
+            return "wait";
+        case K::Tap:
+            return "tap";
+        case K::Drag:
+            return "drag";
+        case K::Down:
+            return "down";
+        case K::Move:
+            return "move";
+        case K::Up:
+            return "up";
+        case K::Background:
+            return "background";
+        case K::Foreground:
+            return "foreground";
+        case K::Screenshot:
+            return "screenshot";
+        case K::Dump:
+            return "dump";
+        case K::Quit:
+            return "quit";
     }
     return "?";
 }
@@ -71,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string again;
     const auto reparsed = Script::parse(written, again);
     if (!reparsed) fail("the written-back script is refused", written, again);
-    if (!sameCommands(*script, *reparsed)) fail("written back, it parses differently", text, written);
+    if (!sameCommands(*script, *reparsed))
+        fail("written back, it parses differently", text, written);
     return 0;
 }

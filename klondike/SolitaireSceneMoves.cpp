@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "klondike/SolitaireScene.h"
 #include "engine/Sprite.h"
+#include "klondike/SolitaireScene.h"
 #include "table/CardRules.h"
 
 namespace {
@@ -94,7 +94,8 @@ void SolitaireScene::scoreMove(int fromState, int toState, bool uncovered, size_
     size_t scored = 0;
     if (toState == KVCard::STATE_FOUNDATION)
         scored = 1;
-    else if (fromState == KVCard::STATE_WASTE || (uncovered && fromState != KVCard::STATE_FOUNDATION))
+    else if (fromState == KVCard::STATE_WASTE ||
+             (uncovered && fromState != KVCard::STATE_FOUNDATION))
         scored = cards;
     for (size_t i = 0; i < scored; ++i) addScore();
 }

@@ -22,13 +22,17 @@ using CardList = SolitaireScene::CardList;
 
 }  // namespace
 
-std::string SolitaireScene::goalsText() const { return PileText::joinPiles(PileText::lists(mVecGoals)); }
+std::string SolitaireScene::goalsText() const {
+    return PileText::joinPiles(PileText::lists(mVecGoals));
+}
 
 std::string SolitaireScene::viewHidenText() const { return PileText::joinIndices(mVecViewHiden); }
 
 std::string SolitaireScene::viewShowText() const { return PileText::joinIndices(mVecViewShow); }
 
-std::string SolitaireScene::sevenColsText() const { return PileText::joinColumns(PileText::lists(mVec7Cols)); }
+std::string SolitaireScene::sevenColsText() const {
+    return PileText::joinColumns(PileText::lists(mVec7Cols));
+}
 
 void SolitaireScene::doSaveData() {
     storeGame(kKeySuffix,

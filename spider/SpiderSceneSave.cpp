@@ -19,11 +19,17 @@ std::string SpiderScene::key(const char* stem) const {
     return std::string(stem) + mVariant.keySuffix;
 }
 
-std::string SpiderScene::goalsText() const { return PileText::joinPiles(PileText::lists(mVecGoals)); }
+std::string SpiderScene::goalsText() const {
+    return PileText::joinPiles(PileText::lists(mVecGoals));
+}
 
-std::string SpiderScene::stockText() const { return PileText::joinPiles(PileText::lists(mVecViewHiden)); }
+std::string SpiderScene::stockText() const {
+    return PileText::joinPiles(PileText::lists(mVecViewHiden));
+}
 
-std::string SpiderScene::columnsText() const { return PileText::joinColumns(PileText::lists(mVec7Cols)); }
+std::string SpiderScene::columnsText() const {
+    return PileText::joinColumns(PileText::lists(mVec7Cols));
+}
 
 void SpiderScene::doSaveData() {
     storeGame(

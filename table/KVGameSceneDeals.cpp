@@ -33,7 +33,8 @@ void KVGameScene::orderWinningDeal(int groups) {
             rest.erase(std::find(rest.begin(), rest.end(), card));
         }
     }
-    for (const auto& group : dealt) mVec52Cards.insert(mVec52Cards.end(), group.begin(), group.end());
+    for (const auto& group : dealt)
+        mVec52Cards.insert(mVec52Cards.end(), group.begin(), group.end());
     mVec52Cards.insert(mVec52Cards.end(), rest.begin(), rest.end());
 }
 

@@ -36,8 +36,8 @@ double nowSeconds() {
 
 class WindowSession {
 public:
-    WindowSession(engine::Application& app, engine::SdlWindow& window,
-                  engine::Renderer& renderer, engine::SdlRenderer* sdlRenderer)
+    WindowSession(engine::Application& app, engine::SdlWindow& window, engine::Renderer& renderer,
+                  engine::SdlRenderer* sdlRenderer)
         : mApp(app), mWindow(window), mRenderer(renderer), mSdlRenderer(sdlRenderer) {
         // Measurement aid: LUMORRA_ALWAYS_DRAW=1 turns idle sleeping off.
         const char* frames = std::getenv("LUMORRA_REPORT_FRAMES");
@@ -125,8 +125,8 @@ WindowPlan planWindow(const Options& options, engine::SettingsStore& settings) {
     const int scale = engine::SdlWindow::desktopScale();
     const engine::Size wanted(std::round(kPhoneFrame.width * float(scale)),
                               std::round(kPhoneFrame.height * float(scale)));
-    plan.points = fit::firstWindowSize(wanted, displays.empty() ? engine::Size{}
-                                                                : displays.front().size);
+    plan.points =
+        fit::firstWindowSize(wanted, displays.empty() ? engine::Size{} : displays.front().size);
     return plan;
 }
 
@@ -367,8 +367,8 @@ void WindowSession::loop() {
         const double base = std::max(0.001, director.getAnimationInterval());
         // Decorations alone (twinkling stars, mascots) are drawn at half rate; a finger on
         // the table, a card in flight or any other motion brings the full rate back at once.
-        const bool halfRate = !mFingerDown && !mInputSeen && !mRedraw && !mAlwaysDraw &&
-                              director.onlyAmbientMotion();
+        const bool halfRate =
+            !mFingerDown && !mInputSeen && !mRedraw && !mAlwaysDraw && director.onlyAmbientMotion();
         const double interval = halfRate ? 2 * base : base;
         nextFrame = std::min(nextFrame, mLastTick + interval);
         double due = std::numeric_limits<double>::infinity();
@@ -451,9 +451,9 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
     startup::mark("game launched");
     const engine::View* view = director.getOpenGLView();
     std::string error;
-    auto window = engine::SdlWindow::open(view->getName(), int(std::lround(plan.points.width)),
-                                          int(std::lround(plan.points.height)), error,
-                                          plan.position);
+    auto window =
+        engine::SdlWindow::open(view->getName(), int(std::lround(plan.points.width)),
+                                int(std::lround(plan.points.height)), error, plan.position);
     if (!window) {
         std::fprintf(stderr, "lumorra: %s\n", error.c_str());
         director.reset();

@@ -9,18 +9,26 @@ std::optional<KeyAction> keyAction(SDL_Keycode key, uint16_t modifiers) {
     if (modifiers & (KMOD_ALT | KMOD_GUI)) return std::nullopt;
     if (modifiers & KMOD_CTRL) {
         switch (key) {
-            case SDLK_z: return KeyAction::Undo;
+            case SDLK_z:
+                return KeyAction::Undo;
             case SDLK_q:
-            case SDLK_w: return KeyAction::Quit;
-            default: return std::nullopt;
+            case SDLK_w:
+                return KeyAction::Quit;
+            default:
+                return std::nullopt;
         }
     }
     switch (key) {
-        case SDLK_h: return KeyAction::Hint;
-        case SDLK_n: return KeyAction::RandomDeal;
-        case SDLK_w: return KeyAction::WinningDeal;
-        case SDLK_m: return KeyAction::ToggleSound;
-        default: return std::nullopt;
+        case SDLK_h:
+            return KeyAction::Hint;
+        case SDLK_n:
+            return KeyAction::RandomDeal;
+        case SDLK_w:
+            return KeyAction::WinningDeal;
+        case SDLK_m:
+            return KeyAction::ToggleSound;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -28,12 +36,23 @@ bool pressSceneButton(KeyAction action) {
     using Button = PXBaseScene::FrameButton;
     std::optional<Button> button;
     switch (action) {
-        case KeyAction::Undo: button = Button::Undo; break;
-        case KeyAction::Hint: button = Button::Hint; break;
-        case KeyAction::RandomDeal: button = Button::RandomDeal; break;
-        case KeyAction::WinningDeal: button = Button::WinningDeal; break;
-        case KeyAction::Back: button = Button::Back; break;
-        default: return false;
+        case KeyAction::Undo:
+            button = Button::Undo;
+            break;
+        case KeyAction::Hint:
+            button = Button::Hint;
+            break;
+        case KeyAction::RandomDeal:
+            button = Button::RandomDeal;
+            break;
+        case KeyAction::WinningDeal:
+            button = Button::WinningDeal;
+            break;
+        case KeyAction::Back:
+            button = Button::Back;
+            break;
+        default:
+            return false;
     }
     auto* scene = dynamic_cast<PXBaseScene*>(engine::Director::getInstance().getRunningScene());
     return scene && scene->pressButton(*button);

@@ -8,13 +8,13 @@
 // The keys a desktop player reaches for. The ones that stand for a game screen's buttons
 // press that button, so a key does exactly what a tap on it does.
 enum class KeyAction {
-    Undo,         // Ctrl+Z
-    Hint,         // H
-    RandomDeal,   // N
-    WinningDeal,  // W
-    Back,         // Escape, Backspace
-    Quit,         // Ctrl+Q, Ctrl+W: as closing the window
-    ToggleSound,  // M
+    Undo,              // Ctrl+Z
+    Hint,              // H
+    RandomDeal,        // N
+    WinningDeal,       // W
+    Back,              // Escape, Backspace
+    Quit,              // Ctrl+Q, Ctrl+W: as closing the window
+    ToggleSound,       // M
     ToggleFullscreen,  // F11
 };
 

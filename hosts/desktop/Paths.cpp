@@ -70,8 +70,7 @@ TemporaryFolder::TemporaryFolder(std::string& error) {
     fs::path base = tmp && *tmp && fs::path(tmp).is_absolute() ? fs::path(tmp) : "/tmp";
     std::string pattern = (base / "lumorra-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
-        error = "cannot make a temporary folder in " + base.string() + ": " +
-                std::strerror(errno);
+        error = "cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno);
         return;
     }
     mPath = pattern;

@@ -17,8 +17,8 @@ engine::Rect frameInWindow(engine::Size window, float minShape, float maxShape) 
     }
     w = std::max(1.0f, w);
     h = std::max(1.0f, h);
-    return engine::Rect(std::floor((window.width - w) / 2), std::floor((window.height - h) / 2),
-                        w, h);
+    return engine::Rect(std::floor((window.width - w) / 2), std::floor((window.height - h) / 2), w,
+                        h);
 }
 
 FramePoint windowToFrame(const engine::Rect& frame, engine::Vec2 point, engine::Size frameSize) {
@@ -33,8 +33,8 @@ FramePoint windowToFrame(const engine::Rect& frame, engine::Vec2 point, engine::
 
 engine::Size firstWindowSize(engine::Size wanted, engine::Size usable) {
     if (usable.width <= 0 || usable.height <= 0) return wanted;
-    const float scale = std::min({1.0f, usable.height * 0.9f / wanted.height,
-                                  usable.width * 0.9f / wanted.width});
+    const float scale =
+        std::min({1.0f, usable.height * 0.9f / wanted.height, usable.width * 0.9f / wanted.width});
     return engine::Size(std::round(wanted.width * scale), std::round(wanted.height * scale));
 }
 

@@ -110,8 +110,9 @@ int main(int argc, char** argv) {
     AppDelegate app;
     if (options->headless) {
         store.reset();  // the headless host opens the store itself
-        return runHeadless(app, *options, storePath, assets, *script,
-                           [] { return Sound::getInstance().takeStartedIds(); }, log);
+        return runHeadless(
+            app, *options, storePath, assets, *script,
+            [] { return Sound::getInstance().takeStartedIds(); }, log);
     }
 
     auto& director = engine::Director::getInstance();

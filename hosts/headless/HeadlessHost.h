@@ -52,8 +52,8 @@ class HeadlessHost {
 public:
     struct Options {
         engine::Size frameSize = kDesignSize;  // window pixels
-        std::string storePath;              // empty: a fresh temporary file, deleted at the end
-        std::string assetRoot;              // empty: $LUMORRA_ASSETS, else the build's assets
+        std::string storePath;                 // empty: a fresh temporary file, deleted at the end
+        std::string assetRoot;                 // empty: $LUMORRA_ASSETS, else the build's assets
         bool mute = true;
         std::optional<unsigned> seed;
     };

@@ -20,11 +20,11 @@ struct Place {
 };
 
 struct Layout {
-    int goals = 0;        // foundations, "Goals"
-    int stockPiles = 0;   // "ViewHiden": piles joined by "#" (Spider) ...
+    int goals = 0;       // foundations, "Goals"
+    int stockPiles = 0;  // "ViewHiden": piles joined by "#" (Spider) ...
     bool stockRow = false;
-    int wasteSlots = 0;     // "ViewShow": the waste or the free cells; a card's column is its slot
-    int columns = 0;        // "7Cols"
+    int wasteSlots = 0;  // "ViewShow": the waste or the free cells; a card's column is its slot
+    int columns = 0;     // "7Cols"
     bool spiderGoals = false;  // complete runs king to ace
 };
 

@@ -41,11 +41,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumorra_host_json() {
     const WebHost::Status s = WebHost::status();
     const StoreStatus& store = storeStatus();
     nlohmann::json out = {
-        {"framesRun", s.framesRun},       {"framesDrawn", s.framesDrawn}, {"framesPresented", s.framesPresented},
-        {"paused", s.paused},             {"inBackground", s.inBackground},
+        {"framesRun", s.framesRun},
+        {"framesDrawn", s.framesDrawn},
+        {"framesPresented", s.framesPresented},
+        {"paused", s.paused},
+        {"inBackground", s.inBackground},
         {"frame", {{"w", s.frameWidth}, {"h", s.frameHeight}}},
-        {"pixelRatio", s.pixelRatio},     {"lastFlushOk", s.lastFlushOk},
-        {"storeKept", store.kept},        {"storeSetAside", store.setAside},
+        {"pixelRatio", s.pixelRatio},
+        {"lastFlushOk", s.lastFlushOk},
+        {"storeKept", store.kept},
+        {"storeSetAside", store.setAside},
         {"storeError", store.error},
     };
     answer = out.dump();

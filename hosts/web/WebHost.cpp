@@ -100,7 +100,8 @@ void sleepFor(double wait) {
     emscripten_pause_main_loop();
     session.status.paused = true;
     if (std::isfinite(wait)) {
-        session.timeoutId = int(emscripten_set_timeout(onTimeout, std::max(0.0, wait * 1000.0), nullptr));
+        session.timeoutId =
+            int(emscripten_set_timeout(onTimeout, std::max(0.0, wait * 1000.0), nullptr));
         session.timeoutPending = true;
     }
 }
@@ -128,7 +129,7 @@ void frame() {
     // Decorations alone (twinkling stars, mascots) are drawn at the ambient rate: the loop
     // sleeps between animation frames; a finger or any other motion keeps the full rate.
     const bool ambientRate = !session.fingerDown && !session.inputSeen && !session.redraw &&
-                          director.onlyAmbientMotion();
+                             director.onlyAmbientMotion();
     session.redraw = false;
     session.inputSeen = false;
     if (session.status.inBackground) return;
@@ -287,9 +288,11 @@ bool WebHost::start(engine::Application& app) {
     attributes.preserveDrawingBuffer = damageDrawing ? EM_TRUE : EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context("#canvas", &attributes);
-    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
-        page::showMessage("Lumorra needs WebGL, which this browser does not offer or has "
-                          "turned off.");
+    if (context <= 0 ||
+        emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        page::showMessage(
+            "Lumorra needs WebGL, which this browser does not offer or has "
+            "turned off.");
         return false;
     }
     auto renderer = std::make_unique<engine::WebGLRenderer>(damageDrawing);
@@ -303,8 +306,8 @@ bool WebHost::start(engine::Application& app) {
     // The view is the drawing buffer in device pixels, so touches map exactly.
     fitCanvas();
     director.setOpenGLView(std::make_unique<engine::View>(
-        "Lumorra", engine::Size(float(session.status.frameWidth),
-                                float(session.status.frameHeight))));
+        "Lumorra",
+        engine::Size(float(session.status.frameWidth), float(session.status.frameHeight))));
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
         page::showMessage("Lumorra could not start: its pictures or texts did not load.");

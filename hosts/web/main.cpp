@@ -59,7 +59,8 @@ int main() {
     auto& director = engine::Director::getInstance();
     std::error_code ec;
     if (!std::filesystem::is_directory(kAssetRoot, ec)) {
-        page::showMessage("Lumorra's pictures and sounds did not load. Reload the page to try again.");
+        page::showMessage(
+            "Lumorra's pictures and sounds did not load. Reload the page to try again.");
         return 1;
     }
     director.getFileUtils().setAssetRoot(kAssetRoot);

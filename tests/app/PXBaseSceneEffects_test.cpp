@@ -19,7 +19,8 @@ using engine::Vec2;
 std::vector<float> drawsAfterSeed(unsigned seed, int count) {
     Common::seedRandom(seed);
     std::vector<float> r;
-    for (int i = 0; i < count; ++i) r.push_back(static_cast<float>(Common::randomValue()) * 0x1p-31f);
+    for (int i = 0; i < count; ++i)
+        r.push_back(static_cast<float>(Common::randomValue()) * 0x1p-31f);
     Common::seedRandom(seed);
     return r;
 }

@@ -127,10 +127,9 @@ TEST_F(DirectorTest, OnlyAmbientMotionWhileDecorationsAloneMove) {
 
     // An action marked ambient on an ordinary node, and what its call-back starts.
     Node* flash = mScene->addChild(Node::create());
-    Action* loop = flash->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(0.1), CallFunc::create([flash] {
-            flash->runAction(FadeOut::create(0.5));
-        }))));
+    Action* loop = flash->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.1),
+                         CallFunc::create([flash] { flash->runAction(FadeOut::create(0.5)); }))));
     loop->setAmbient(true);
     frames(10);  // the call-back has started its fade
     EXPECT_GT(director().getActionManager().getNumberOfRunningActionsInTarget(flash), 1u);

@@ -44,8 +44,8 @@ protected:
     // A saved game: the nine keys a game writes, all of one generation.
     static void writeGame(SettingsStore& store, const std::string& generation) {
         store.setBoolForKey("kKeyPlaying", true);
-        for (const char* key : {"kKeyGoals", "kKeyViewHiden", "kKeyViewShow", "kKey7Cols",
-                                "kKeyUndo"}) {
+        for (const char* key :
+             {"kKeyGoals", "kKeyViewHiden", "kKeyViewShow", "kKey7Cols", "kKeyUndo"}) {
             // Long enough that a save spans several pages of the file.
             store.setStringForKey(key, generation + ":" + std::string(3000, key[5]));
         }
@@ -57,8 +57,8 @@ protected:
     // Which game the store holds: "old", "new", or a description of the mix.
     static std::string gameIn(SettingsStore& store) {
         std::map<std::string, int> votes;
-        for (const char* key : {"kKeyGoals", "kKeyViewHiden", "kKeyViewShow", "kKey7Cols",
-                                "kKeyUndo"}) {
+        for (const char* key :
+             {"kKeyGoals", "kKeyViewHiden", "kKeyViewShow", "kKey7Cols", "kKeyUndo"}) {
             const std::string text = store.getStringForKey(key);
             ++votes[text.substr(0, text.find(':'))];
         }

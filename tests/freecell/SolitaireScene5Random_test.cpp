@@ -20,8 +20,8 @@ protected:
             // Rows 44 apart, unless the column is long enough to close up above the buttons.
             std::vector<float> rows;
             for (size_t r = 0; r < column.size(); ++r) rows.push_back(770 - 44.0f * float(r));
-            rows = ColumnLayout::fit(rows, std::vector<bool>(rows.size(), true),
-                                     scene->columnFan(), scene->columnLowestY(0.8f));
+            rows = ColumnLayout::fit(rows, std::vector<bool>(rows.size(), true), scene->columnFan(),
+                                     scene->columnLowestY(0.8f));
             for (size_t r = 0; r < column.size(); ++r) {
                 KVCard* x = column[r];
                 ++seen[x];

@@ -78,7 +78,8 @@ TEST_F(Win, ReturningFromTheBackgroundAfterAWinDealsAgain) {
     ASSERT_FALSE(scene->mPlaying);
     scene->didEnterBackground();
     EXPECT_FALSE(host->settings().getBoolForKey("kKeyPlayingFreecell", true));
-    EXPECT_EQ(host->settings().getStringForKey("kKeyGoalsFreecell"), joinRow(oneCardShort().goals, 4))
+    EXPECT_EQ(host->settings().getStringForKey("kKeyGoalsFreecell"),
+              joinRow(oneCardShort().goals, 4))
         << "only the flag is written after a win";
     scene->willEnterForeground();
     EXPECT_TRUE(scene->mPlaying);

@@ -40,10 +40,12 @@ struct Stored {
 inline void writeStored(const Stored& s) {
     engine::SettingsStore& settings = engine::Director::getInstance().getSettings();
     settings.setBoolForKey("kKeyPlaying", true);
-    settings.setStringForKey("kKeyGoals", scenetest::joinRow({s.goals.begin(), s.goals.end()}, s.goals.size()));
+    settings.setStringForKey("kKeyGoals",
+                             scenetest::joinRow({s.goals.begin(), s.goals.end()}, s.goals.size()));
     settings.setStringForKey("kKeyViewHiden", s.stock);
     settings.setStringForKey("kKeyViewShow", s.waste);
-    settings.setStringForKey("kKey7Cols", scenetest::joinRow({s.cols.begin(), s.cols.end()}, s.cols.size()));
+    settings.setStringForKey("kKey7Cols",
+                             scenetest::joinRow({s.cols.begin(), s.cols.end()}, s.cols.size()));
     settings.setIntegerForKey("kKeyScore", s.score);
     settings.setIntegerForKey("kKeyMove", s.moves);
     settings.setIntegerForKey("kKeyTime", s.seconds);

@@ -108,7 +108,8 @@ struct DamagedCase {
 
 void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.what << " (" << c.undo << ")"; }
 
-class DamagedUndoTest : public KlondikeFixture, public ::testing::WithParamInterface<DamagedCase> {};
+class DamagedUndoTest : public KlondikeFixture,
+                        public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedUndoTest, UndoKeepsEveryCardInOnePile) {
     const DamagedCase& c = GetParam();

@@ -34,12 +34,18 @@ inline Faults gFaults;
 
 inline int errorFor(Op op) {
     switch (op) {
-        case Op::Write: return SQLITE_FULL;
-        case Op::Sync: return SQLITE_IOERR_FSYNC;
-        case Op::Lock: return SQLITE_BUSY;
-        case Op::Truncate: return SQLITE_IOERR_TRUNCATE;
-        case Op::Delete: return SQLITE_IOERR_DELETE;
-        case Op::Count: break;
+        case Op::Write:
+            return SQLITE_FULL;
+        case Op::Sync:
+            return SQLITE_IOERR_FSYNC;
+        case Op::Lock:
+            return SQLITE_BUSY;
+        case Op::Truncate:
+            return SQLITE_IOERR_TRUNCATE;
+        case Op::Delete:
+            return SQLITE_IOERR_DELETE;
+        case Op::Count:
+            break;
     }
     return SQLITE_IOERR;
 }
@@ -94,9 +100,25 @@ inline int xDeviceCharacteristics(sqlite3_file* f) {
 // Version 1: no shared memory or memory mapping, which the store's rollback journal
 // does not use, so every page goes through xWrite.
 inline const sqlite3_io_methods kShimMethods = {
-    1,     xClose, xRead, xWrite, xTruncate, xSync, xFileSize, xLock, xUnlock, xCheckReservedLock,
-    xFileControl, xSectorSize, xDeviceCharacteristics, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr,
+    1,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 inline int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
@@ -116,7 +138,9 @@ inline int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
 inline int vfsFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
     return gReal->xFullPathname(gReal, name, n, out);
 }
-inline int vfsRandomness(sqlite3_vfs*, int n, char* out) { return gReal->xRandomness(gReal, n, out); }
+inline int vfsRandomness(sqlite3_vfs*, int n, char* out) {
+    return gReal->xRandomness(gReal, n, out);
+}
 inline int vfsSleep(sqlite3_vfs*, int micro) { return gReal->xSleep(gReal, micro); }
 inline int vfsCurrentTime(sqlite3_vfs*, double* out) { return gReal->xCurrentTime(gReal, out); }
 inline int vfsGetLastError(sqlite3_vfs*, int n, char* out) {

@@ -17,7 +17,8 @@ void writeCounts() {
     if (!file || !*file) return;
     if (FILE* out = std::fopen(file, "w")) {
         for (int op = 0; op < int(faultvfs::Op::Count); ++op) {
-            std::fprintf(out, "%s %d\n", faultvfs::kOpNames[op], faultvfs::gFaults.seen[size_t(op)]);
+            std::fprintf(out, "%s %d\n", faultvfs::kOpNames[op],
+                         faultvfs::gFaults.seen[size_t(op)]);
         }
         std::fclose(out);
     }

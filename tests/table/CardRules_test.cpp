@@ -115,7 +115,8 @@ TEST(CardRules, MovableRunIsTheJoinedTopOfTheFaceUpCards) {
 TEST(CardRules, CompleteRunIsKingToAceOnTop) {
     auto run = [](int suitOfFive) {
         std::vector<int> cards;
-        for (int rank = 13; rank >= 1; --rank) cards.push_back(card(rank, rank == 5 ? suitOfFive : 4));
+        for (int rank = 13; rank >= 1; --rank)
+            cards.push_back(card(rank, rank == 5 ? suitOfFive : 4));
         return cards;
     };
     std::vector<int> sameSuit = run(4);

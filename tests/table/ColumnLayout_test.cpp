@@ -36,7 +36,10 @@ TEST(ColumnLayout, LongColumnsCloseUpAndShortOnesKeepOrRegainTheirGaps) {
     // 26 cards need 5 x 17.5 + 20 x 35 = 787.5; 700 of room squeezes every gap by 8/9.
     const float squeeze = 700.0f / 787.5f;
     const Case cases[] = {
-        {"a short column keeps its places", up6, {900, 878, 856, 821, 786, 751}, 200,
+        {"a short column keeps its places",
+         up6,
+         {900, 878, 856, 821, 786, 751},
+         200,
          {900, 878, 856, 821, 786, 751}},
         {"a long column closes up to end at the lowest place", up26, natural(up26), 200,
          natural(up26, squeeze)},

@@ -52,8 +52,9 @@ TEST(KVPile, SlotRowsRenumberTheirCardsAsTheyChange) {
 
 TEST(KVPile, AColumnFansItsCardsByTheirFaces) {
     LooseCards loose({1, 2, 3});
-    KVPile column(Role::Column, 0,
-                  KVPile::Layout{.base = {50, 770}, .faceDownGap = 22, .faceUpGap = 44, .zBase = 10});
+    KVPile column(
+        Role::Column, 0,
+        KVPile::Layout{.base = {50, 770}, .faceDownGap = 22, .faceUpGap = 44, .zBase = 10});
     EXPECT_EQ(column.nextPos(), engine::Vec2(50, 770));
     EXPECT_EQ(column.nextZ(), 11);
     auto lay = [&](KVCard* card, bool up, int z) {

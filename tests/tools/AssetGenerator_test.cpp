@@ -13,8 +13,8 @@
 
 #include <png.h>
 // jpeglib.h uses size_t and FILE without including their headers.
-#include <cstdio>
 #include <jpeglib.h>
+#include <cstdio>
 
 namespace fs = std::filesystem;
 

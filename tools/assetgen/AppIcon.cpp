@@ -19,8 +19,8 @@ void drawCard(cairo_t* cr, const Surface& card, double cx, double cy, double hei
     cairo_rotate(cr, degrees * M_PI / 180.0);
     // A soft shadow under the card.
     setColor(cr, {0, 0, 0, 0.35});
-    roundedRect(cr, -w * scale / 2 + height * 0.02, -height / 2 + height * 0.03, w * scale,
-                height, height * 0.06);
+    roundedRect(cr, -w * scale / 2 + height * 0.02, -height / 2 + height * 0.03, w * scale, height,
+                height * 0.06);
     cairo_fill(cr);
     cairo_scale(cr, scale, scale);
     cairo_set_source_surface(cr, card.get(), -w / 2, -h / 2);
@@ -36,8 +36,8 @@ Surface drawAppIcon(int size) {
     Context c = newContext(s);
     cairo_t* cr = c.get();
     const double n = size;
-    cairo_pattern_t* felt = cairo_pattern_create_radial(n * 0.5, n * 0.4, n * 0.05, n * 0.5,
-                                                        n * 0.5, n * 0.75);
+    cairo_pattern_t* felt =
+        cairo_pattern_create_radial(n * 0.5, n * 0.4, n * 0.05, n * 0.5, n * 0.5, n * 0.75);
     cairo_pattern_add_color_stop_rgb(felt, 0, 0.13, 0.52, 0.33);
     cairo_pattern_add_color_stop_rgb(felt, 1, 0.04, 0.24, 0.16);
     cairo_set_source(cr, felt);

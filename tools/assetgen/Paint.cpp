@@ -1,8 +1,8 @@
 #include "tools/assetgen/Paint.h"
 
 #include <cairo-ft.h>
-#include <png.h>
 #include <ft2build.h>
+#include <png.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -149,14 +149,16 @@ bool writeStoredPng(cairo_surface_t* surface, const std::string& path) {
         png_write_info(png, info);
         for (int y = 0; y < h; ++y) {
             // Cairo holds premultiplied native-endian ARGB words; PNG wants straight RGBA.
-            const auto* words = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+            const auto* words =
+                reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
             for (int x = 0; x < w; ++x) {
                 const uint32_t p = words[x];
                 const uint32_t a = p >> 24;
                 unsigned char* out = row.data() + size_t(x) * 4;
                 for (int c = 0; c < 3; ++c) {
                     const uint32_t v = (p >> (16 - 8 * c)) & 0xff;
-                    out[c] = a == 0 ? 0 : (unsigned char)std::min<uint32_t>(255, (v * 255 + a / 2) / a);
+                    out[c] =
+                        a == 0 ? 0 : (unsigned char)std::min<uint32_t>(255, (v * 255 + a / 2) / a);
                 }
                 out[3] = (unsigned char)a;
             }
@@ -173,7 +175,8 @@ bool writeStoredPng(cairo_surface_t* surface, const std::string& path) {
 bool writePng(const Surface& surface, const std::string& path) {
     makeParentDirs(path);
     cairo_surface_flush(surface.get());
-    if (cairo_image_surface_get_width(surface.get()) * cairo_image_surface_get_height(surface.get()) >=
+    if (cairo_image_surface_get_width(surface.get()) *
+            cairo_image_surface_get_height(surface.get()) >=
         kStoredFromPixels) {
         if (writeStoredPng(surface.get(), path)) return true;
         std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());

@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
         if (argc < 3) return usage();
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
             const std::string n = std::to_string(size);
-            if (!writePng(assetgen::drawAppIcon(size),
-                          std::string(argv[2]) + "/" + n + "x" + n + "/apps/org.lumorra.Lumorra.png"))
+            if (!writePng(assetgen::drawAppIcon(size), std::string(argv[2]) + "/" + n + "x" + n +
+                                                           "/apps/org.lumorra.Lumorra.png"))
                 return 1;
         }
         return 0;

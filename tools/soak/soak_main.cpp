@@ -32,8 +32,7 @@ using solver::Mode;
 
 namespace {
 
-const Mode kModes[] = {Mode::Klondike, Mode::Spider1, Mode::Spider2, Mode::Spider4,
-                       Mode::FreeCell};
+const Mode kModes[] = {Mode::Klondike, Mode::Spider1, Mode::Spider2, Mode::Spider4, Mode::FreeCell};
 const char* const kSceneOf[] = {"SolitaireScene", "SolitaireScene2", "SolitaireScene3",
                                 "SolitaireScene4", "SolitaireScene5"};
 
@@ -52,7 +51,7 @@ struct Options {
     double seconds = 120;
     long actions = 0;  // 0: until the time is up
     unsigned seed = 1;
-    int reportEvery = 20;  // seconds between progress lines
+    int reportEvery = 20;                   // seconds between progress lines
     std::vector<int> modes{0, 1, 2, 3, 4};  // which the menu opens, by index in kModes
 };
 
@@ -182,8 +181,8 @@ private:
             }
             if (wins == fewest) candidates.push_back(m);
         }
-        const int m = candidates[std::uniform_int_distribution<size_t>(
-            0, candidates.size() - 1)(mRandom)];
+        const int m =
+            candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(mRandom)];
         nlohmann::json dump;
         mHost->runningScene()->describe(dump);
         for (const auto& b : dump.value("buttons", nlohmann::json::array())) {
@@ -445,7 +444,8 @@ int main(int argc, char** argv) {
                     if (name == solver::modeName(kModes[m])) o.modes.push_back(m);
             }
             if (o.modes.empty()) {
-                std::fprintf(stderr, "--modes: none of klondike, spider1, spider2, spider4, freecell\n");
+                std::fprintf(stderr,
+                             "--modes: none of klondike, spider1, spider2, spider4, freecell\n");
                 return 2;
             }
         } else {

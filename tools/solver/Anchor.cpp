@@ -21,7 +21,8 @@ AnchorResult runAnchor(unsigned first, unsigned last, int jobs, Budget budget,
     std::mutex lock;
     const FreeCellGame game(FreeCellRules{.textbook = true});
     std::vector<FreeCellGame> variants;
-    for (const auto& w : FreeCellGame::kWeighings) variants.emplace_back(FreeCellRules{.textbook = true}, w);
+    for (const auto& w : FreeCellGame::kWeighings)
+        variants.emplace_back(FreeCellRules{.textbook = true}, w);
     auto work = [&] {
         for (unsigned n = next++; n <= last; n = next++) {
             const FreeCellPosition start = msDeal(n);

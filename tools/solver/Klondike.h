@@ -17,8 +17,8 @@ namespace solver {
 // empty column taking only a king.
 struct KlondikePosition {
     std::array<Pile<24>, 7> columns;
-    Pile<28> stock;  // front card first: the next one turned
-    Pile<3> waste;   // oldest first
+    Pile<28> stock;                      // front card first: the next one turned
+    Pile<3> waste;                       // oldest first
     std::array<std::uint8_t, 4> home{};  // cards home per suit
 
     int homeCount() const { return home[0] + home[1] + home[2] + home[3]; }

@@ -41,8 +41,8 @@ struct Pile {
         int up[Capacity];
         const int n = faceUpCount();
         for (int i = 0; i < n; ++i) up[i] = cards[down + i];
-        return static_cast<int>(
-            CardRules::movableRunLength(std::span<const int>(up, static_cast<std::size_t>(n)), rule));
+        return static_cast<int>(CardRules::movableRunLength(
+            std::span<const int>(up, static_cast<std::size_t>(n)), rule));
     }
     // Slots above the top are stale after a pop, so only the cards themselves compare.
     bool operator==(const Pile& o) const {

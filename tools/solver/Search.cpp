@@ -4,9 +4,12 @@ namespace solver {
 
 const char* outcomeName(Outcome outcome) {
     switch (outcome) {
-        case Outcome::Won: return "won";
-        case Outcome::Lost: return "lost";
-        case Outcome::Unknown: break;
+        case Outcome::Won:
+            return "won";
+        case Outcome::Lost:
+            return "lost";
+        case Outcome::Unknown:
+            break;
     }
     return "unknown";
 }

@@ -206,7 +206,8 @@ Solution<typename Game::Move> solve(const std::vector<Game>& variants,
             return a;
         }
     }
-    auto b = depthFirst(variants.front(), start, Budget{budget.nodes - nodes, budget.seconds - seconds});
+    auto b =
+        depthFirst(variants.front(), start, Budget{budget.nodes - nodes, budget.seconds - seconds});
     b.nodes += nodes;
     b.seconds += seconds;
     return b;
@@ -228,8 +229,7 @@ Solution<typename Game::Move> restarts(const std::vector<Game>& variants,
     std::uint64_t nodes = 0;
     double seconds = 0;
     Solution<typename Game::Move> last;
-    const std::uint64_t share =
-        variants.size() > 1 ? budget.nodes / 2 / (variants.size() - 1) : 0;
+    const std::uint64_t share = variants.size() > 1 ? budget.nodes / 2 / (variants.size() - 1) : 0;
     for (std::size_t k = 1; k <= variants.size(); ++k) {
         const std::size_t i = k % variants.size();
         const std::uint64_t nodesNow = i == 0 ? budget.nodes - nodes : share;

@@ -14,9 +14,7 @@ using CardRules::suitOfIndex;
 namespace {
 
 // The same-suit run on top of the column's face-up cards (what can go home as one).
-int suitedRun(const Pile<60>& col) {
-    return col.runLength(Joining::SameSuit);
-}
+int suitedRun(const Pile<60>& col) { return col.runLength(Joining::SameSuit); }
 
 bool sendCompleteRunHome(Pile<60>& col) {
     const int up = col.faceUpCount();
@@ -98,13 +96,15 @@ void SpiderGame::moves(const State& s, std::vector<Move>& out) const {
             // A run resting on a card one rank higher gains nothing by moving onto another
             // such card, unless it leaves one of another suit for one of its own: shuffling
             // runs between parents is what makes Spider's search space explode.
-            const bool onParent = !whole && CardRules::isOneBelow(rankOfIndex(card),
-                                                                  rankOfIndex(col.at(col.size - n - 1)));
+            const bool onParent =
+                !whole &&
+                CardRules::isOneBelow(rankOfIndex(card), rankOfIndex(col.at(col.size - n - 1)));
             const bool onOwnSuit =
                 onParent && suitOfIndex(col.at(col.size - n - 1)) == suitOfIndex(card);
             const bool uncovers = whole && col.down > 0;
-            const bool breaksSuit = n < col.faceUpCount() &&
-                                    CardRules::joins(Joining::SameSuit, card, col.at(col.size - n - 1));
+            const bool breaksSuit =
+                n < col.faceUpCount() &&
+                CardRules::joins(Joining::SameSuit, card, col.at(col.size - n - 1));
             for (int t = 0; t < 10; ++t) {
                 if (t == c) continue;
                 const auto& target = s.columns[t];
@@ -125,7 +125,8 @@ void SpiderGame::moves(const State& s, std::vector<Move>& out) const {
                     if (n < suited && !sameSuit) score -= 150;
                 }
                 if (mRules.shuffle)
-                    score += static_cast<int>(mix(mRules.shuffle, (c << 16) ^ (t << 8) ^ n ^ (s.stockPiles << 24)) % 97);
+                    score += static_cast<int>(
+                        mix(mRules.shuffle, (c << 16) ^ (t << 8) ^ n ^ (s.stockPiles << 24)) % 97);
                 scored.push_back({score, {Move::ColumnToColumn, u8(c), u8(t), u8(n), u8(card)}});
             }
             if (s.stockPiles == 0)

@@ -24,8 +24,8 @@ struct SpiderRules {
 struct SpiderPosition {
     std::array<Pile<60>, 10> columns;
     std::array<std::array<std::uint8_t, 10>, 5> stock{};  // pile p, card c goes to column c
-    std::uint8_t stockPiles = 0;  // piles left; dealt from the highest
-    std::uint8_t runsHome = 0;    // completed runs on the foundations
+    std::uint8_t stockPiles = 0;                          // piles left; dealt from the highest
+    std::uint8_t runsHome = 0;                            // completed runs on the foundations
 };
 
 struct SpiderMove {

@@ -25,9 +25,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--nodes" && i + 1 < argc) {
             budget.nodes = std::strtoull(argv[++i], nullptr, 10);
         } else if (!arg.empty() && arg[0] != '-' && positional < 2) {
-            (positional++ == 0 ? first : last) = static_cast<unsigned>(std::strtoul(arg.c_str(), nullptr, 10));
+            (positional++ == 0 ? first : last) =
+                static_cast<unsigned>(std::strtoul(arg.c_str(), nullptr, 10));
         } else {
-            std::fprintf(stderr, "usage: lumorra-solve-anchor [FIRST LAST] [--jobs N] [--nodes N] [--first-nodes N]\n");
+            std::fprintf(stderr,
+                         "usage: lumorra-solve-anchor [FIRST LAST] [--jobs N] [--nodes N] "
+                         "[--first-nodes N]\n");
             return 2;
         }
     }
@@ -36,7 +39,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto r = solver::runAnchor(first, last, jobs, budget, firstNodes);
-    nlohmann::json out{{"first", r.first}, {"last", r.last},   {"jobs", jobs},
+    nlohmann::json out{{"first", r.first}, {"last", r.last},       {"jobs", jobs},
                        {"lost", r.lost},   {"unknown", r.unknown}, {"badReplay", r.badReplay},
                        {"nodes", r.nodes}, {"seconds", r.seconds}};
     std::puts(out.dump().c_str());

@@ -17,7 +17,8 @@ namespace {
 
 std::string percent(const solver::Share& s) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f %% (%.1f–%.1f)", 100 * s.value, 100 * s.low, 100 * s.high);
+    std::snprintf(text, sizeof text, "%.1f %% (%.1f–%.1f)", 100 * s.value, 100 * s.low,
+                  100 * s.high);
     return text;
 }
 
@@ -106,8 +107,8 @@ int main(int argc, char** argv) {
                   << fixed(solver::median(moves), "%.0f") << " | "
                   << fixed(1000 * solver::median(seconds), "%.1f") << " |\n";
             std::fprintf(stderr, "%s %s: %zu won, %zu lost, %zu unknown in %.1f s\n",
-                         solver::modeName(mode), winning ? "winning" : "random", won, lost,
-                         unknown, sample.wallSeconds);
+                         solver::modeName(mode), winning ? "winning" : "random", won, lost, unknown,
+                         sample.wallSeconds);
         }
     }
 
@@ -115,8 +116,8 @@ int main(int argc, char** argv) {
     // published figure for that rule set.
     std::string textbook;
     {
-        const auto sample = solver::sampleDeals(solver::Mode::KlondikeTextbook, false, 1, deals,
-                                                jobs, budget);
+        const auto sample =
+            solver::sampleDeals(solver::Mode::KlondikeTextbook, false, 1, deals, jobs, budget);
         totalWall += sample.wallSeconds;
         std::size_t won = 0, lost = 0, unknown = 0;
         for (const auto& d : sample.deals) {
@@ -130,8 +131,8 @@ int main(int argc, char** argv) {
                    " | " + percent(w) + " | " + percent(solver::wilson(lost, n)) + " | " +
                    percent(solver::wilson(unknown, n)) + " | " + fixed(100 * w.value, "%.1f") +
                    "–" + fixed(100 * u.value, "%.1f") + " % | about 82 % (81.96 %, 2019) |\n";
-        std::fprintf(stderr, "klondike-textbook: %zu won, %zu lost, %zu unknown in %.1f s\n",
-                     won, lost, unknown, sample.wallSeconds);
+        std::fprintf(stderr, "klondike-textbook: %zu won, %zu lost, %zu unknown in %.1f s\n", won,
+                     lost, unknown, sample.wallSeconds);
     }
 
     const auto anchor = solver::runAnchor(1, 32000, jobs, solver::Budget{20'000'000, 600});
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
             "a winning line exists for a player who could see everything. Shares carry their "
             "95 % Wilson score interval; \"unknown\" deals ran out of budget before the search "
             "either found a win or proved there is none. Median moves are over won deals (the "
-            "lines are the search's, not the shortest); median solve time in milliseconds over all deals.\n\n"
+            "lines are the search's, not the shortest); median solve time in milliseconds over all "
+            "deals.\n\n"
          << table.str() << "\n"
          << "## Textbook Klondike beside the published figure\n\n"
          << "The same search on the textbook rules (three cards turned at a time, only the "
@@ -165,11 +167,11 @@ int main(int argc, char** argv) {
          << "## Anchor: textbook FreeCell on the classic deals\n\n"
          << "Deals 1–32000, four free cells, runs limited by free cells and empty columns: "
          << anchor.lost.size() << " lost (";
-    for (size_t i = 0; i < anchor.lost.size(); ++i) file << (i ? ", " : "") << "#" << anchor.lost[i];
+    for (size_t i = 0; i < anchor.lost.size(); ++i)
+        file << (i ? ", " : "") << "#" << anchor.lost[i];
     file << "), " << anchor.unknown.size() << " unknown, " << anchor.badReplay.size()
-         << " solutions refused by the move checker; " << fixed(anchor.seconds, "%.1f")
-         << " s on " << jobs
-         << " threads. The published figure: only #11982 cannot be won.\n\n"
+         << " solutions refused by the move checker; " << fixed(anchor.seconds, "%.1f") << " s on "
+         << jobs << " threads. The published figure: only #11982 cannot be won.\n\n"
          << "Sampling and solving the games took " << fixed(totalWall, "%.0f")
          << " s of wall time. The machine is shared with other engineers, so times vary "
             "from run to run.\n";

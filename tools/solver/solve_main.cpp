@@ -54,7 +54,8 @@ struct Options {
 };
 
 std::optional<unsigned long long> whole(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     return std::strtoull(text.c_str(), nullptr, 10);
 }
 
@@ -72,7 +73,8 @@ std::optional<solver::Position> takePosition(const Options& o, std::string& erro
     namespace fs = std::filesystem;
     HeadlessHost::Options hostOptions;
     std::error_code ec;
-    const fs::path dir = fs::temp_directory_path() / ("lumorra-solve-in-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("lumorra-solve-in-" + std::to_string(::getpid()));
     fs::create_directories(dir, ec);
     const fs::path working = dir / "store.sqlite3";
     if (!o.store.empty()) {
@@ -92,7 +94,8 @@ std::optional<solver::Position> takePosition(const Options& o, std::string& erro
                 error = std::string("the store holds no ") + solver::menuText(*o.mode) +
                         " game in progress";
             } else {
-                if (auto built = solver::makeScene(*o.mode)) scene = host.runScene(std::move(built));
+                if (auto built = solver::makeScene(*o.mode))
+                    scene = host.runScene(std::move(built));
             }
         } else if (o.msDeal) {
             solver::storeFreeCell(host, solver::msDeal(*o.msDeal));
@@ -160,7 +163,8 @@ int main(int argc, char** argv) {
         } else if (a == "--seconds") {
             char* end = nullptr;
             o.budget.seconds = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end || !(o.budget.seconds > 0)) return usage("--seconds needs a positive number");
+            if (end == v.c_str() || *end || !(o.budget.seconds > 0))
+                return usage("--seconds needs a positive number");
         } else {
             return usage("unknown option " + a);
         }

@@ -83,9 +83,8 @@ Texels texelsOf(const DrawQuad& quad, const Texture& texture, bool round) {
 pixman_image_t* viewOf(pixman_image_t* image, const Texels& t) {
     uint32_t* data = pixman_image_get_data(image);
     const int stride = pixman_image_get_stride(image);
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, t.w, t.h,
-                                    data + size_t(t.v0) * size_t(stride / 4) + size_t(t.u0),
-                                    stride);
+    return pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, t.w, t.h, data + size_t(t.v0) * size_t(stride / 4) + size_t(t.u0), stride);
 }
 
 }  // namespace
@@ -161,8 +160,8 @@ const PixmanRenderer::Picture* PixmanRenderer::picture(const Texture& texture) {
     }
     if (!pixels) return nullptr;
     const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
-    pixman_image_t* wrapped = pixman_image_create_bits(
-        PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(pixels), w * 4);
+    pixman_image_t* wrapped =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(pixels), w * 4);
     if (!wrapped) {
         logOnce("PixmanRenderer: cannot draw " + texture.getSource());
         return nullptr;
@@ -223,7 +222,9 @@ pixman_image_t* PixmanRenderer::tintMask(Color4B color) {
         mTintMasks.clear();
     }
     // Each channel of the picture times its tint and the opacity.
-    const auto channel = [&](uint8_t c) { return uint16_t((uint32_t(c) * color.a + 127) / 255 * 257); };
+    const auto channel = [&](uint8_t c) {
+        return uint16_t((uint32_t(c) * color.a + 127) / 255 * 257);
+    };
     const pixman_color_t value{channel(color.r), channel(color.g), channel(color.b),
                                uint16_t(color.a * 257)};
     pixman_image_t* mask = pixman_image_create_solid_fill(&value);
@@ -275,8 +276,8 @@ PixelRect PixmanRenderer::pixelBox(const Rect& design) const {
 
 void PixmanRenderer::clear(const PixelRect& area) {
     if (area.empty()) return;
-    const uint32_t value = uint32_t(mClear.a) << 24 | uint32_t(mClear.r) << 16 |
-                           uint32_t(mClear.g) << 8 | mClear.b;
+    const uint32_t value =
+        uint32_t(mClear.a) << 24 | uint32_t(mClear.r) << 16 | uint32_t(mClear.g) << 8 | mClear.b;
     pixman_fill(mPixels, mStride / 4, 32, area.x, area.y, area.w, area.h, value);
 }
 
@@ -411,8 +412,8 @@ void PixmanRenderer::drawQuad(const DrawQuad& quad, const PixelRect& clip) {
                                      mTarget, box.x, box.y, 0, 0, box.x, box.y, box.w, box.h);
         } else {
             if (!quad.additive) {
-                pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, source, mask, mTarget, box.x,
-                                         box.y, 0, 0, box.x, box.y, box.w, box.h);
+                pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, source, mask, mTarget, box.x, box.y,
+                                         0, 0, box.x, box.y, box.w, box.h);
             }
             pixman_image_composite32(PIXMAN_OP_ADD, source, tintMask(quad.color), mTarget, box.x,
                                      box.y, 0, 0, box.x, box.y, box.w, box.h);
@@ -518,7 +519,8 @@ void PixmanRenderer::evictUnused() {
             if (!owner) {
                 drop = true;
             } else if (owner->releasePixels()) {
-                mReleasedBytes += size_t(owner->getPixelsWide()) * size_t(owner->getPixelsHigh()) * 4;
+                mReleasedBytes +=
+                    size_t(owner->getPixelsWide()) * size_t(owner->getPixelsHigh()) * 4;
                 drop = true;
             }
         }

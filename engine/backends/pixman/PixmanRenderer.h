@@ -67,7 +67,7 @@ private:
         pixman_image* image = nullptr;
         uint64_t lastFrame = 0;
         bool opaque = false;
-        bool reused = false;  // copies: drawn in more than one frame
+        bool reused = false;                 // copies: drawn in more than one frame
         std::weak_ptr<const Texture> owner;  // pictures: the texture whose pixels these are
     };
     // A part of a texture, tinted and/or scaled to one drawn size.

@@ -43,31 +43,30 @@ bool bind(void* library, const char* name, F& out) {
 
 // The library once loaded, or nullptr (logged) when it cannot be.
 const Mixer* mixer() {
-    static const Mixer* loaded = [] () -> const Mixer* {
+    static const Mixer* loaded = []() -> const Mixer* {
         void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
         if (!library) {
             log("Audio: no sound library (%s); playing silently", SDL_GetError());
             return nullptr;
         }
         static Mixer m;
-        const bool ok =
-            bind(library, "Mix_Init", m.init) && bind(library, "Mix_Quit", m.quit) &&
-            bind(library, "Mix_OpenAudio", m.openAudio) &&
-            bind(library, "Mix_CloseAudio", m.closeAudio) &&
-            bind(library, "Mix_AllocateChannels", m.allocateChannels) &&
-            bind(library, "Mix_HaltChannel", m.haltChannel) &&
-            bind(library, "Mix_HaltMusic", m.haltMusic) &&
-            bind(library, "Mix_FreeMusic", m.freeMusic) &&
-            bind(library, "Mix_FreeChunk", m.freeChunk) &&
-            bind(library, "Mix_LoadWAV_RW", m.loadWavRw) &&
-            bind(library, "Mix_PlayChannelTimed", m.playChannelTimed) &&
-            bind(library, "Mix_Volume", m.volume) && bind(library, "Mix_LoadMUS", m.loadMus) &&
-            bind(library, "Mix_PlayMusic", m.playMusic) &&
-            bind(library, "Mix_PauseMusic", m.pauseMusic) &&
-            bind(library, "Mix_ResumeMusic", m.resumeMusic);
+        const bool ok = bind(library, "Mix_Init", m.init) && bind(library, "Mix_Quit", m.quit) &&
+                        bind(library, "Mix_OpenAudio", m.openAudio) &&
+                        bind(library, "Mix_CloseAudio", m.closeAudio) &&
+                        bind(library, "Mix_AllocateChannels", m.allocateChannels) &&
+                        bind(library, "Mix_HaltChannel", m.haltChannel) &&
+                        bind(library, "Mix_HaltMusic", m.haltMusic) &&
+                        bind(library, "Mix_FreeMusic", m.freeMusic) &&
+                        bind(library, "Mix_FreeChunk", m.freeChunk) &&
+                        bind(library, "Mix_LoadWAV_RW", m.loadWavRw) &&
+                        bind(library, "Mix_PlayChannelTimed", m.playChannelTimed) &&
+                        bind(library, "Mix_Volume", m.volume) &&
+                        bind(library, "Mix_LoadMUS", m.loadMus) &&
+                        bind(library, "Mix_PlayMusic", m.playMusic) &&
+                        bind(library, "Mix_PauseMusic", m.pauseMusic) &&
+                        bind(library, "Mix_ResumeMusic", m.resumeMusic);
         if (!ok) {
-            log("Audio: the sound library lacks a function (%s); playing silently",
-                SDL_GetError());
+            log("Audio: the sound library lacks a function (%s); playing silently", SDL_GetError());
             return nullptr;
         }
         return &m;

@@ -37,8 +37,8 @@ bool SdlImageDecoder::readSize(const std::string& path, int& width, int& height)
     return width > 0 && height > 0;
 }
 
-bool writePng(const std::string& path, const uint32_t* argb, int width, int height,
-              int strideBytes, std::string& error) {
+bool writePng(const std::string& path, const uint32_t* argb, int width, int height, int strideBytes,
+              std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(width);

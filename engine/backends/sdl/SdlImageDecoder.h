@@ -16,7 +16,7 @@ public:
 };
 
 // Writes 0xAARRGGBB pixels as a PNG; false with `error` set when it cannot.
-bool writePng(const std::string& path, const uint32_t* argb, int width, int height,
-              int strideBytes, std::string& error);
+bool writePng(const std::string& path, const uint32_t* argb, int width, int height, int strideBytes,
+              std::string& error);
 
 }  // namespace engine

@@ -204,10 +204,9 @@ void SdlRenderer::render(const DrawList& list, Size designSize) {
     if (mFrameRect.size.width > 0 && mFrameRect.size.height > 0) {
         // Drawing coordinates are the viewport's own, so the frame maps as onto a whole
         // output of its size; the viewport also keeps it inside its rectangle.
-        mViewport = SDL_Rect{int(std::lround(mFrameRect.origin.x)),
-                             int(std::lround(mFrameRect.origin.y)),
-                             int(std::lround(mFrameRect.size.width)),
-                             int(std::lround(mFrameRect.size.height))};
+        mViewport = SDL_Rect{
+            int(std::lround(mFrameRect.origin.x)), int(std::lround(mFrameRect.origin.y)),
+            int(std::lround(mFrameRect.size.width)), int(std::lround(mFrameRect.size.height))};
         SDL_RenderSetViewport(mRenderer, &mViewport);
         outW = mViewport.w;
         outH = mViewport.h;

@@ -32,8 +32,9 @@ bool hasEnv(const char* name) {
 
 bool SdlWindow::startVideo(std::string& error) {
     const bool named = hasEnv("SDL_VIDEODRIVER");
-    error = "no display to open the window on (no X11 or Wayland session); "
-            "a session without one runs with --headless --script FILE";
+    error =
+        "no display to open the window on (no X11 or Wayland session); "
+        "a session without one runs with --headless --script FILE";
     if (!named && !hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY")) return false;
     // Only the session's own display: probing the other one prints its library's
     // complaints on the terminal.
@@ -80,17 +81,16 @@ int SdlWindow::desktopScale() {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
-                                           std::string& error,
-                                           std::optional<SDL_Point> position) {
+                                           std::string& error, std::optional<SDL_Point> position) {
     const bool software = !std::getenv("SDL_RENDER_DRIVER") && !gpuSession();
     // Without this the software renderer would present through an OpenGL texture.
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     const int x = position ? position->x : int(SDL_WINDOWPOS_CENTERED);
     const int y = position ? position->y : int(SDL_WINDOWPOS_CENTERED);
-    window->mWindow = SDL_CreateWindow(
-        title.c_str(), x, y, width, height,
-        SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    window->mWindow =
+        SDL_CreateWindow(title.c_str(), x, y, width, height,
+                         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window->mWindow) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

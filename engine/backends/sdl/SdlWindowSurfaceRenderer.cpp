@@ -43,10 +43,9 @@ bool SdlWindowSurfaceRenderer::bind() {
     mBound = surface;
     // The frame's rectangle in the window, the felt (clear colour) around it.
     if (mFrameRect.size.width > 0 && mFrameRect.size.height > 0) {
-        mPixman.setViewport(PixelRect{int(std::lround(mFrameRect.origin.x)),
-                                      int(std::lround(mFrameRect.origin.y)),
-                                      int(std::lround(mFrameRect.size.width)),
-                                      int(std::lround(mFrameRect.size.height))});
+        mPixman.setViewport(PixelRect{
+            int(std::lround(mFrameRect.origin.x)), int(std::lround(mFrameRect.origin.y)),
+            int(std::lround(mFrameRect.size.width)), int(std::lround(mFrameRect.size.height))});
     } else {
         mPixman.setViewport(PixelRect{0, 0, surface->w, surface->h});
     }

@@ -126,8 +126,8 @@ unsigned WebGLRenderer::textureFor(const Texture& texture) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
     // WebGL 1 allows pictures of any size only without mipmaps and with clamped edges.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -141,8 +141,8 @@ void WebGLRenderer::flush(unsigned texture, bool additive) {
     if (mVertices.empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture);
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mVertices.size() * sizeof(Vertex)),
-                 mVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mVertices.size() * sizeof(Vertex)), mVertices.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(mVertices.size()));
     ++mDrawCalls;
     mVertices.clear();
@@ -232,8 +232,8 @@ void WebGLRenderer::drawQuads(const DrawList& list, const Rect* clip) {
         const float vs[4] = {v1, v1, v0, v0};
         const Color4B c = quad.color;
         for (int i : {0, 1, 2, 0, 2, 3}) {
-            mVertices.push_back(Vertex{quad.corners[i].x, quad.corners[i].y, us[i], vs[i], c.r,
-                                       c.g, c.b, c.a});
+            mVertices.push_back(
+                Vertex{quad.corners[i].x, quad.corners[i].y, us[i], vs[i], c.r, c.g, c.b, c.a});
         }
     }
     flush(batchTexture, batchAdditive);

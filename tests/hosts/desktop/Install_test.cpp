@@ -13,9 +13,9 @@
 #include "tests/support/ProgramFiles.h"
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 using testsupport::quote;
 using testsupport::slurp;
-using nlohmann::json;
 
 namespace {
 
@@ -53,8 +53,7 @@ protected:
     Ran run(const std::string& command, const fs::path& err = {}) {
         const fs::path out = mDir / "out.txt";
         const std::string errTo = err.empty() ? "2>&1" : "2>" + quote(err.string());
-        const int raw =
-            std::system((command + " >" + quote(out.string()) + " " + errTo).c_str());
+        const int raw = std::system((command + " >" + quote(out.string()) + " " + errTo).c_str());
         return Ran{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out)};
     }
 
@@ -63,10 +62,11 @@ protected:
     void plays(const fs::path& program, const fs::path& assets) {
         std::ofstream(mDir / "script.txt") << "tap 205.7 294.0\nwait 1\ndump\nquit\n";
         // No LUMORRA_ASSETS and no build folder hints: only the program's own place.
-        const Ran r = run("env -u LUMORRA_ASSETS XDG_STATE_HOME=" + quote((mDir / "state").string()) +
-                          " " + quote(program.string()) + " --headless --mute --verbose --script " +
-                          quote((mDir / "script.txt").string()),
-                          mDir / "err.txt");
+        const Ran r =
+            run("env -u LUMORRA_ASSETS XDG_STATE_HOME=" + quote((mDir / "state").string()) + " " +
+                    quote(program.string()) + " --headless --mute --verbose --script " +
+                    quote((mDir / "script.txt").string()),
+                mDir / "err.txt");
         ASSERT_EQ(r.status, 0) << r.out << slurp(mDir / "err.txt");
         EXPECT_NE(slurp(mDir / "err.txt").find("Assets: " + fs::weakly_canonical(assets).string()),
                   std::string::npos)
@@ -87,11 +87,11 @@ TEST_F(Install, TreeHoldsTheProgramItsAssetsAndValidDesktopFiles) {
     Ran r = run(quote(LUMORRA_CMAKE) + " --install " + quote(LUMORRA_BUILD_DIR) + " --prefix " +
                 quote(prefix.string()));
     ASSERT_EQ(r.status, 0) << r.out;
-    for (const char* file : {"bin/lumorra", "share/lumorra/assets/fonts/architep.ttf",
-                             "share/lumorra/assets/cards_new/poker1.png",
-                             "share/applications/org.lumorra.Lumorra.desktop",
-                             "share/metainfo/org.lumorra.Lumorra.metainfo.xml",
-                             "share/man/man6/lumorra.6"}) {
+    for (const char* file :
+         {"bin/lumorra", "share/lumorra/assets/fonts/architep.ttf",
+          "share/lumorra/assets/cards_new/poker1.png",
+          "share/applications/org.lumorra.Lumorra.desktop",
+          "share/metainfo/org.lumorra.Lumorra.metainfo.xml", "share/man/man6/lumorra.6"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     }
     for (int n : kIconSizes) {
@@ -134,18 +134,18 @@ TEST_F(Install, DebianPackageDeclaresItsLibrariesAndItsUnpackedProgramPlays) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Package: lumorra"), std::string::npos) << r.out;
     // Read from the program's linked libraries, not written by hand.
-    for (const char* library : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsqlite3-0",
-                                "libpugixml1v5", "libc6"}) {
+    for (const char* library :
+         {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsqlite3-0", "libpugixml1v5", "libc6"}) {
         EXPECT_NE(r.out.find(library), std::string::npos) << library << " in " << r.out;
     }
 
     const fs::path root = mDir / "root";
     r = run("dpkg-deb -x " + quote(deb.string()) + " " + quote(root.string()));
     ASSERT_EQ(r.status, 0) << r.out;
-    for (const char* file : {"usr/share/applications/org.lumorra.Lumorra.desktop",
-                             "usr/share/metainfo/org.lumorra.Lumorra.metainfo.xml",
-                             "usr/share/man/man6/lumorra.6",
-                             "usr/share/icons/hicolor/512x512/apps/org.lumorra.Lumorra.png"}) {
+    for (const char* file :
+         {"usr/share/applications/org.lumorra.Lumorra.desktop",
+          "usr/share/metainfo/org.lumorra.Lumorra.metainfo.xml", "usr/share/man/man6/lumorra.6",
+          "usr/share/icons/hicolor/512x512/apps/org.lumorra.Lumorra.png"}) {
         EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
     }
     plays(root / "usr/bin/lumorra", root / "usr/share/lumorra/assets");

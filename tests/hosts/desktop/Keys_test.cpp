@@ -119,7 +119,8 @@ TEST(Keys, AButtonsKeyDoesExactlyWhatATapOnTheButtonDoes) {
         EXPECT_EQ(keyed, tapped);
         EXPECT_EQ(keyed["sounds"], c.pressed ? json({3}) : json::array());
     }
-    const json back = session(playTheHint, [](HeadlessHost&) { pressSceneButton(KeyAction::Back); });
+    const json back =
+        session(playTheHint, [](HeadlessHost&) { pressSceneButton(KeyAction::Back); });
     EXPECT_EQ(back["scene"], "MainMenu");
 }
 

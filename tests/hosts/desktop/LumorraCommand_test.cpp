@@ -6,18 +6,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "tests/support/ProgramFiles.h"
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 using testsupport::quote;
 using testsupport::slurp;
-using nlohmann::json;
 
 namespace {
 
@@ -186,9 +186,9 @@ TEST_F(Command, HeadlessWithoutStoreLeavesTheSavedGamesAlone) {
     const fs::path xdg = mDir / "data home";
     const fs::path tmp = mDir / "tmp";
     fs::create_directories(tmp);
-    const Result r = run("--headless", std::string(kTapBasicMode) + "quit\n",
-                         "XDG_DATA_HOME=" + quote(xdg.string()) + " TMPDIR=" +
-                             quote(tmp.string()) + " ");
+    const Result r =
+        run("--headless", std::string(kTapBasicMode) + "quit\n",
+            "XDG_DATA_HOME=" + quote(xdg.string()) + " TMPDIR=" + quote(tmp.string()) + " ");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(fs::exists(xdg));
     EXPECT_TRUE(fs::is_empty(tmp)) << "the session's own store is gone";
@@ -236,23 +236,23 @@ TEST_F(Command, NoDisplayIsOneLineAndStatus1BeforeAnythingElse) {
 }
 
 TEST_F(Command, SaveThatFailsAtQuitIsReportedWithStatus1) {
-    ASSERT_EQ(run("--headless --store " + quote(store()), std::string(kTapBasicMode) + "quit\n")
-                  .status,
-              0);
+    ASSERT_EQ(
+        run("--headless --store " + quote(store()), std::string(kTapBasicMode) + "quit\n").status,
+        0);
     // Another program reading the database holds it: our writes cannot be committed.
     sqlite3* reader = nullptr;
     ASSERT_EQ(sqlite3_open(store().c_str(), &reader), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings;", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     const Result r =
         run("--headless --store " + quote(store()), std::string(kTapBasicMode) + "quit\n");
     sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(reader);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("lumorra: could not save the game in " + store() +
-                         ": database is locked\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("lumorra: could not save the game in " + store() + ": database is locked\n"),
+        std::string::npos)
         << r.err;
 }
 
@@ -293,17 +293,17 @@ TEST_F(Command, AFaultAtAnyPointOfASessionReachesTheExitStatus) {
     ASSERT_FALSE(oldGame.empty());
 
     // ASan wants to be first among the libraries; the preloaded shim comes before it.
-    const std::string preload = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" +
-                                quote(LUMORRA_FAULT_VFS) + " ";
+    const std::string preload =
+        "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" + quote(LUMORRA_FAULT_VFS) + " ";
     auto session_run = [&](const std::string& file, const std::string& env) {
         fs::remove(file + "-journal");  // what an earlier run left must not roll onto this one
         fs::copy_file(store("old.sqlite3"), file, fs::copy_options::overwrite_existing);
         return run("--headless --seed 2 --store " + quote(file), session, preload + env);
     };
     const std::string counts = (mDir / "counts.txt").string();
-    ASSERT_EQ(session_run(store("clean.sqlite3"), "LUMORRA_FAULT_COUNTS=" + quote(counts) + " ")
-                  .status,
-              0);
+    ASSERT_EQ(
+        session_run(store("clean.sqlite3"), "LUMORRA_FAULT_COUNTS=" + quote(counts) + " ").status,
+        0);
     const auto newGame = rows(store("clean.sqlite3"));
     ASSERT_NE(newGame, oldGame);
 
@@ -314,7 +314,8 @@ TEST_F(Command, AFaultAtAnyPointOfASessionReachesTheExitStatus) {
         for (int at = 1; at <= calls; ++at) {
             SCOPED_TRACE(kind + " " + std::to_string(at) + " of " + std::to_string(calls));
             const std::string file = store("fault.sqlite3");
-            const Result r = session_run(file, "LUMORRA_FAULT=" + kind + ":" + std::to_string(at) + " ");
+            const Result r =
+                session_run(file, "LUMORRA_FAULT=" + kind + ":" + std::to_string(at) + " ");
             ++injected;
             const auto game = rows(file);
             if (r.status == 0) {
@@ -329,6 +330,6 @@ TEST_F(Command, AFaultAtAnyPointOfASessionReachesTheExitStatus) {
         }
     }
     EXPECT_GT(injected, 0);
-    std::printf("faults injected into the program: %d, reported by the exit status: %d\n",
-                injected, reported);
+    std::printf("faults injected into the program: %d, reported by the exit status: %d\n", injected,
+                reported);
 }

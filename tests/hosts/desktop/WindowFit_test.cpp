@@ -87,8 +87,8 @@ TEST(WindowFit, APlacementIsKeptAsTextAndRestoredOnlyWhereItShows) {
     const auto back = fit::Placement::parse(p.text());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->text(), p.text());
-    for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "a,b,c,d", "0,0,0,100", "0,0,100,99999",
-                            "1,2,3,4x"}) {
+    for (const char* bad :
+         {"", "1,2,3", "1,2,3,4,5", "a,b,c,d", "0,0,0,100", "0,0,100,99999", "1,2,3,4x"}) {
         EXPECT_FALSE(fit::Placement::parse(bad)) << bad;
     }
     const Rect screen(0, 0, 1366, 740);

@@ -45,8 +45,9 @@ protected:
                                     " >/dev/null 2>&1 & echo $! >" +
                                     quote((mDir / "xvfb.pid").string());
         ASSERT_EQ(std::system(command.c_str()), 0);
-        ASSERT_TRUE(waitFor([&] { return slurp(mDir / "display").find('\n') != std::string::npos; }))
-            << "Xvfb did not start";
+        ASSERT_TRUE(waitFor([&] {
+            return slurp(mDir / "display").find('\n') != std::string::npos;
+        })) << "Xvfb did not start";
         mDisplay = ":" + slurp(mDir / "display").substr(0, slurp(mDir / "display").find('\n'));
     }
     void TearDown() override {
@@ -61,11 +62,10 @@ protected:
     // Starts the program in the background and waits for its window.
     void start(const std::string& args) {
         const std::string command =
-            "DISPLAY=" + mDisplay + " XDG_STATE_HOME=" + quote((mDir / "state").string()) +
-            " " + quote(LUMORRA_EXE) + " --store " + quote(store()) + " " +
-            args + " >" + quote((mDir / "out.txt").string()) + " 2>" +
-            quote((mDir / "err.txt").string()) + " </dev/null; echo $? >" +
-            quote((mDir / "status").string());
+            "DISPLAY=" + mDisplay + " XDG_STATE_HOME=" + quote((mDir / "state").string()) + " " +
+            quote(LUMORRA_EXE) + " --store " + quote(store()) + " " + args + " >" +
+            quote((mDir / "out.txt").string()) + " 2>" + quote((mDir / "err.txt").string()) +
+            " </dev/null; echo $? >" + quote((mDir / "status").string());
         const pid_t child = fork();
         if (child == 0) {
             execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -166,9 +166,9 @@ TEST_F(Window, ABackgroundSaveThatFailsTwiceIsToldInAToastAndKeptForLater) {
     ASSERT_TRUE(logSays("mVec52Cards.size : 52")) << "the game is dealt";
     sqlite3* reader = nullptr;
     ASSERT_EQ(sqlite3_open(store().c_str(), &reader), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings;", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     // Hiding the window sends the game to the background, showing it brings it back.
     xdotool("windowunmap --sync " + mWindow);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
@@ -193,9 +193,9 @@ TEST_F(Window, ASaveThatFailsWhenThePlayerQuitsEndsWithStatus1AndOneLine) {
     // Another program reading the database holds it: the game cannot be written.
     sqlite3* reader = nullptr;
     ASSERT_EQ(sqlite3_open(store().c_str(), &reader), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings;", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     key("ctrl+q");
     const int status = finished();
     sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);

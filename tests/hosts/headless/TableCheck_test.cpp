@@ -85,7 +85,8 @@ TEST_F(TableCheckTest, ReportsACardOutOfItsPile) {
          },
          {}},
         {"a stock card claims a column number",
-         [](KVGameScene* s) { first(s, KVCard::STATE_STOCK)->setCOL(3); }, {}},
+         [](KVGameScene* s) { first(s, KVCard::STATE_STOCK)->setCOL(3); },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

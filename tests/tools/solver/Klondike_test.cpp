@@ -63,13 +63,15 @@ TEST(KlondikeGame, WasteTapsAndEmptyColumns) {
         bool legal;
     };
     const Case cases[] = {
-        {2, KlondikeMove::kHome, true}, {2, 3, false},  // the 2 H goes home, nowhere else
-        {1, 3, false},                                  // the 9 D needs a black 10: none
-        {0, 3, false},                                  // the 5 S on the gap: kings only
+        {2, KlondikeMove::kHome, true},
+        {2, 3, false},  // the 2 H goes home, nowhere else
+        {1, 3, false},  // the 9 D needs a black 10: none
+        {0, 3, false},  // the 5 S on the gap: kings only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
-        const KlondikeMove m{KlondikeMove::WasteTap, u8(c.slot), u8(c.to), 0, u8(s.waste.at(c.slot))};
+        const KlondikeMove m{KlondikeMove::WasteTap, u8(c.slot), u8(c.to), 0,
+                             u8(s.waste.at(c.slot))};
         EXPECT_EQ(game.legal(s, m), c.legal);
     }
     const KlondikeMove king{KlondikeMove::ColumnToColumn, 2, 3, 1, u8(indexOf(8, D))};

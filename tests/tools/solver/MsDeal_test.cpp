@@ -14,7 +14,7 @@ TEST(MsDeal, DealsTheClassicNumberOne) {
     ASSERT_TRUE(solver::wellFormed(deal));
     const int firstRow[8] = {indexOf(11, D), indexOf(2, D), indexOf(9, H), indexOf(11, C),
                              indexOf(5, D),  indexOf(7, H), indexOf(7, C), indexOf(5, H)};
-    const int secondRow[8] = {indexOf(13, D), indexOf(13, C), indexOf(9, S), indexOf(5, S),
+    const int secondRow[8] = {indexOf(13, D), indexOf(13, C), indexOf(9, S),  indexOf(5, S),
                               indexOf(1, D),  indexOf(12, C), indexOf(13, H), indexOf(3, H)};
     const int lastRow[4] = {indexOf(6, S), indexOf(9, C), indexOf(2, H), indexOf(6, H)};
     for (int c = 0; c < 8; ++c) {

@@ -13,9 +13,9 @@
 #include "tests/support/ProgramFiles.h"
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 using testsupport::quote;
 using testsupport::slurp;
-using nlohmann::json;
 
 namespace {
 
@@ -107,10 +107,10 @@ TEST_F(SolveCommand, WinningLinesWinInTheRealGame) {
         bool won = false;
         for (int seed = 1; seed <= c.tries && !won; ++seed) {
             fs::remove(store);
-            const Result r = solve(std::string("--game ") + c.game + " --deal " + c.deal +
-                                   " --seed " + std::to_string(seed) + " --write-store '" + store +
-                                   "' --script '" + script + "' --size " + c.size +
-                                   " --nodes " + std::to_string(c.nodes));
+            const Result r =
+                solve(std::string("--game ") + c.game + " --deal " + c.deal + " --seed " +
+                      std::to_string(seed) + " --write-store '" + store + "' --script '" + script +
+                      "' --size " + c.size + " --nodes " + std::to_string(c.nodes));
             const json answer = lastLine(r.out);
             ASSERT_TRUE(answer.is_object()) << r.out << r.err;
             if (answer["result"] != "won") continue;
@@ -131,7 +131,8 @@ TEST_F(SolveCommand, WinningLinesWinInTheRealGame) {
 // A saved game is read through the game's own reader, and refused when there is none.
 TEST_F(SolveCommand, ReadsSavedGamesAndRefusesWhatIsNotThere) {
     const std::string store = path("saved.sqlite3");
-    const Result dealt = solve("--game freecell --deal winning --seed 3 --write-store '" + store + "'");
+    const Result dealt =
+        solve("--game freecell --deal winning --seed 3 --write-store '" + store + "'");
     ASSERT_EQ(dealt.status, 0) << dealt.err;
     const Result again = solve("--game freecell --store '" + store + "'");
     ASSERT_EQ(again.status, 0) << again.err;

@@ -15,7 +15,15 @@
 // which menu button, which stored keys.
 namespace solver {
 
-enum class Mode { Klondike, Spider1, Spider2, Spider4, FreeCell, FreeCellTextbook, KlondikeTextbook };
+enum class Mode {
+    Klondike,
+    Spider1,
+    Spider2,
+    Spider4,
+    FreeCell,
+    FreeCellTextbook,
+    KlondikeTextbook
+};
 
 std::optional<Mode> parseMode(const std::string& name);
 const char* modeName(Mode mode);

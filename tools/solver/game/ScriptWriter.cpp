@@ -8,8 +8,8 @@
 #include <ostream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "app/AppDelegate.h"
 #include "engine/Director.h"
@@ -46,7 +46,8 @@ bool samePosition(const FreeCellPosition& a, const FreeCellPosition& b) {
 // script mode's own runner, so the written script replays exactly what happened here.
 class Player {
 public:
-    Player(HeadlessHost& host, std::ostream& out) : mHost(host), mRunner(host, mSink, mSink), mOut(out) {}
+    Player(HeadlessHost& host, std::ostream& out)
+        : mHost(host), mRunner(host, mSink, mSink), mOut(out) {}
 
     bool command(const std::string& line) {
         std::string error;
@@ -57,7 +58,9 @@ public:
     }
     bool wait(double seconds) { return command("wait " + number(seconds)); }
     bool tap(Vec2 world) { return command("tap " + pixels(world)); }
-    bool drag(Vec2 from, Vec2 to) { return command("drag " + pixels(from) + " " + pixels(to) + " 0.2"); }
+    bool drag(Vec2 from, Vec2 to) {
+        return command("drag " + pixels(from) + " " + pixels(to) + " 0.2");
+    }
     nlohmann::json dump() { return mRunner.dump(); }
 
 private:
@@ -109,9 +112,8 @@ std::optional<Vec2> lonePoint(const KVGameScene& scene, const KVCard* card,
             candidates.push_back({box.getMinX() + box.size.width * float(i) / 8.f,
                                   box.getMinY() + box.size.height * float(j) / 8.f});
     const Vec2 mid(box.getMidX(), box.getMidY());
-    std::stable_sort(candidates.begin(), candidates.end(), [&](Vec2 a, Vec2 b) {
-        return (a - mid).length() < (b - mid).length();
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](Vec2 a, Vec2 b) { return (a - mid).length() < (b - mid).length(); });
     int found = 0;
     for (Vec2 p : candidates) {
         bool alone = true;
@@ -163,7 +165,8 @@ bool playLine(Player& player, KVGameScene& scene, Mode mode, const Game& game, S
                     done = true;
                     break;
                 }
-                if (w == 0 && samePosition(std::get<State>(*now), state)) break;  // no-op: aim again
+                if (w == 0 && samePosition(std::get<State>(*now), state))
+                    break;  // no-op: aim again
                 player.wait(0.25);
             }
         }
@@ -217,7 +220,8 @@ bool playSpider(Player& player, SpiderScene& scene, Mode mode, const SpiderPosit
     auto act = [&](const SpiderMove& m, int attempt) -> bool {
         if (m.kind == SpiderMove::Deal) {
             std::vector<KVCard*> stock;
-            for (const auto& pile : scene.mVecViewHiden) stock.insert(stock.end(), pile.begin(), pile.end());
+            for (const auto& pile : scene.mVecViewHiden)
+                stock.insert(stock.end(), pile.begin(), pile.end());
             if (stock.empty()) return false;
             const auto p = lonePoint(scene, stock.back(), stock, attempt);
             return p && player.tap(*p);
@@ -244,7 +248,8 @@ bool playFreeCell(Player& player, SolitaireScene5& scene, Mode mode, const FreeC
             case FreeCellMove::ColumnToColumn: {
                 const auto& col = scene.mVec7Cols[m.from];
                 p = pickPoint(scene, col[col.size() - m.count], attempt / 2);
-                const Vec2 to = dropPoint(scene, scene.mVec7Cols[m.to], scene.columnPos(m.to, 0), attempt);
+                const Vec2 to =
+                    dropPoint(scene, scene.mVec7Cols[m.to], scene.columnPos(m.to, 0), attempt);
                 return p && player.drag(*p, to);
             }
             case FreeCellMove::ColumnToCell: {
@@ -278,13 +283,13 @@ bool playFrom(Player& player, KVGameScene& scene, Mode mode, const Position& sta
               const Answer& answer, std::string& error) {
     auto now = readTable(mode, scene, error);
     if (!now) return false;
-    const bool same = now->index() == start.index() &&
-                      std::visit(
-                          [&](const auto& s) {
-                              using S = std::decay_t<decltype(s)>;
-                              return samePosition(s, std::get<S>(start));
-                          },
-                          *now);
+    const bool same =
+        now->index() == start.index() && std::visit(
+                                             [&](const auto& s) {
+                                                 using S = std::decay_t<decltype(s)>;
+                                                 return samePosition(s, std::get<S>(start));
+                                             },
+                                             *now);
     if (!same) {
         error = "the saved game does not hold the position that was solved";
         return false;
@@ -312,7 +317,8 @@ bool writeScript(const ScriptRequest& request, const Position& start, const Answ
     }
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path dir = fs::temp_directory_path() / ("lumorra-solve-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("lumorra-solve-" + std::to_string(::getpid()));
     fs::create_directories(dir, ec);
     const fs::path copy = dir / "store.sqlite3";
     fs::copy_file(request.storePath, copy, fs::copy_options::overwrite_existing, ec);
@@ -347,7 +353,8 @@ bool writeScript(const ScriptRequest& request, const Position& start, const Answ
             }
             ok = scene && playFrom(player, *scene, request.mode, start, answer, error);
             if (!button)
-                error = std::string("the main menu has no \"") + menuText(request.mode) + "\" button";
+                error =
+                    std::string("the main menu has no \"") + menuText(request.mode) + "\" button";
             else if (!scene)
                 error = "the button did not open a game";
             if (ok) {

@@ -13,7 +13,7 @@ namespace solver {
 
 struct ScriptRequest {
     Mode mode = Mode::FreeCell;
-    std::string storePath;          // the saved game the script's run opens (left unchanged)
+    std::string storePath;         // the saved game the script's run opens (left unchanged)
     engine::Size frame{411, 846};  // window pixels
 };
 

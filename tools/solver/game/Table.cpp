@@ -67,10 +67,12 @@ std::optional<Position> readKlondike(SolitaireScene& scene, std::string& error) 
         if (s.stock.full()) return error = "the stock is too long", std::nullopt;
         s.stock.push(card->getIndex());
     }
-    if (scene.mVecViewShow.size() > 3) return error = "the waste holds more than three", std::nullopt;
+    if (scene.mVecViewShow.size() > 3)
+        return error = "the waste holds more than three", std::nullopt;
     for (const KVCard* card : scene.mVecViewShow) s.waste.push(card->getIndex());
     if (!readHome(scene.mVecGoals, s.home, error)) return std::nullopt;
-    if (!wellFormed(s)) return error = "the table does not hold the 52 cards once each", std::nullopt;
+    if (!wellFormed(s))
+        return error = "the table does not hold the 52 cards once each", std::nullopt;
     return s;
 }
 
@@ -91,7 +93,8 @@ std::optional<Position> readSpider(SpiderScene& scene, std::string& error) {
         if (goal.size() != 13) return error = "a foundation is not a whole run", std::nullopt;
         ++s.runsHome;
     }
-    if (!wellFormed(s, SpiderRules{})) return error = "the table does not hold 104 cards", std::nullopt;
+    if (!wellFormed(s, SpiderRules{}))
+        return error = "the table does not hold 104 cards", std::nullopt;
     return s;
 }
 
@@ -99,11 +102,13 @@ std::optional<Position> readFreeCell(SolitaireScene5& scene, std::string& error)
     FreeCellPosition s;
     for (int c = 0; c < 8; ++c)
         if (!fill(s.columns[c], scene.mVec7Cols[c], error)) return std::nullopt;
-    if (scene.mVecViewShow.size() > 4) return error = "more than four free-cell cards", std::nullopt;
+    if (scene.mVecViewShow.size() > 4)
+        return error = "more than four free-cell cards", std::nullopt;
     for (size_t i = 0; i < scene.mVecViewShow.size(); ++i)
         s.cells[i] = static_cast<std::uint8_t>(scene.mVecViewShow[i]->getIndex());
     if (!readHome(scene.mVecGoals, s.home, error)) return std::nullopt;
-    if (!wellFormed(s)) return error = "the table does not hold the 52 cards once each", std::nullopt;
+    if (!wellFormed(s))
+        return error = "the table does not hold the 52 cards once each", std::nullopt;
     return s;
 }
 
@@ -113,12 +118,22 @@ std::unique_ptr<engine::Scene> makeScene(Mode mode) {
     std::unique_ptr<PXBaseScene> scene;
     switch (mode) {
         case Mode::Klondike:
-        case Mode::KlondikeTextbook: scene = std::make_unique<SolitaireScene>(); break;
-        case Mode::Spider1: scene = std::make_unique<SolitaireScene2>(); break;
-        case Mode::Spider2: scene = std::make_unique<SolitaireScene3>(); break;
-        case Mode::Spider4: scene = std::make_unique<SolitaireScene4>(); break;
+        case Mode::KlondikeTextbook:
+            scene = std::make_unique<SolitaireScene>();
+            break;
+        case Mode::Spider1:
+            scene = std::make_unique<SolitaireScene2>();
+            break;
+        case Mode::Spider2:
+            scene = std::make_unique<SolitaireScene3>();
+            break;
+        case Mode::Spider4:
+            scene = std::make_unique<SolitaireScene4>();
+            break;
         case Mode::FreeCell:
-        case Mode::FreeCellTextbook: scene = std::make_unique<SolitaireScene5>(); break;
+        case Mode::FreeCellTextbook:
+            scene = std::make_unique<SolitaireScene5>();
+            break;
     }
     // Built as the menu's buttons build it: the table, then the stored game or a deal.
     if (!scene || !scene->init()) return nullptr;

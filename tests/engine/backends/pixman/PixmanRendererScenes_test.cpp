@@ -106,22 +106,32 @@ TEST_P(DamagedFrames, EqualFullFramesPixelForPixel) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, DamagedFrames,
     ::testing::Values(
-        Motion{"KlondikeDeal", {411, 846}, klondike, [](HeadlessHost&, KVGameScene&) {},
-               nothing, 120},
-        Motion{"KlondikeDrag", {411, 846}, klondike,
-               [](HeadlessHost& host, KVGameScene&) { host.advance(3); }, dragKing, 60},
-        Motion{"KlondikeCelebration", {1080, 1920}, klondike,
+        Motion{
+            "KlondikeDeal", {411, 846}, klondike, [](HeadlessHost&, KVGameScene&) {}, nothing, 120},
+        Motion{"KlondikeDrag",
+               {411, 846},
+               klondike,
+               [](HeadlessHost& host, KVGameScene&) { host.advance(3); },
+               dragKing,
+               60},
+        Motion{"KlondikeCelebration",
+               {1080, 1920},
+               klondike,
                [](HeadlessHost& host, KVGameScene& scene) {
                    host.advance(3);
                    scene.runEffectWin();
                },
-               nothing, 150},
-        Motion{"SpiderCelebration", {411, 846}, spider,
+               nothing,
+               150},
+        Motion{"SpiderCelebration",
+               {411, 846},
+               spider,
                [](HeadlessHost& host, KVGameScene& scene) {
                    host.advance(3);
                    scene.runEffectWin();
                },
-               nothing, 200}),
+               nothing,
+               200}),
     [](const ::testing::TestParamInfo<Motion>& info) { return std::string(info.param.name); });
 
 }  // namespace
