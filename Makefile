@@ -7,6 +7,8 @@ FUZZ_SECONDS ?= 60
 SOAK_SECONDS ?= 1800
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Warnings are errors in every build made here; WERROR=OFF for a compiler we have not tried.
+WERROR ?= ON
 
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
@@ -16,7 +18,7 @@ WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps configure build test play sanitize bench clean install package web web-deps play-web web-test freecell-anchor deal-report fuzz fuzz-build soak
+.PHONY: format-check all deps configure build test play sanitize bench clean install package web web-deps play-web web-test freecell-anchor deal-report fuzz fuzz-build soak
 
 all: build
 
@@ -24,7 +26,7 @@ deps:
 	@./tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORRA_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -47,7 +49,7 @@ package: build
 
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLUMORRA_SANITIZE=ON -DLUMORRA_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLUMORRA_SANITIZE=ON -DLUMORRA_BENCH=OFF -DLUMORRA_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -58,7 +60,7 @@ bench: build
 # UndefinedBehaviorSanitizer); the corpus grows in $(FUZZ_BUILD)/corpus. See fuzz/README.md.
 fuzz-build:
 	@./tools/install-deps.sh --fuzz
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORRA_FUZZ=ON -DLUMORRA_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORRA_FUZZ=ON -DLUMORRA_BENCH=OFF -DLUMORRA_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 
 fuzz: fuzz-build
@@ -77,7 +79,7 @@ web-deps:
 
 web: deps web-deps configure
 	@cmake --build $(BUILD) -j $(JOBS) --target lumorra_web_assets lumorra_web_icons
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release -DLUMORRA_WERROR=$(WERROR) \
 	    -DLUMORRA_WEB_SOURCES=$(abspath $(WEB_BUILD))/_sources \
 	    -DLUMORRA_ASSET_DIR=$(abspath $(BUILD))/web-assets \
 	    -DLUMORRA_WEB_ICONS=$(abspath $(BUILD))/web-icons \
@@ -102,6 +104,10 @@ freecell-anchor: build
 # How often each game's "Random Deal" and "Winning Deal" can be won: docs/deal-quality.md.
 deal-report: build
 	@$(BUILD)/tools/solver/lumorra-deal-report --out docs/deal-quality.md --deals 1000 --jobs $(JOBS)
+
+# Every C++ file as .clang-format writes it (CI fails otherwise; clang-format -i mends).
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)
