@@ -5,27 +5,38 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, lumorra_page_message, (const char* text), {
-    if (window.lumorraShowMessage) window.lumorraShowMessage(UTF8ToString(text));
+  if (window.lumorraShowMessage) window.lumorraShowMessage(UTF8ToString(text));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, lumorra_page_toast, (const char* text), {
-    if (window.lumorraShowToast) window.lumorraShowToast(UTF8ToString(text));
+  if (window.lumorraShowToast) window.lumorraShowToast(UTF8ToString(text));
 });
+// clang-format on
 
-EM_JS(void, lumorra_page_on_hide, (),
-      { window.addEventListener("pagehide", () = > Module._lumorra_page_hidden()); });
+// clang-format off
+EM_JS(void, lumorra_page_on_hide, (), {
+  window.addEventListener("pagehide", () => Module._lumorra_page_hidden());
+});
+// clang-format on
 
+// clang-format off
 EM_JS(void, lumorra_page_first_frame, (), {
-    if (Module.firstFrameMs == null) Module.firstFrameMs = performance.now();
+  if (Module.firstFrameMs == null) Module.firstFrameMs = performance.now();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, lumorra_page_query, (const char* name, char* out, int size), {
-    const v = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (v == = null) return 0;
-    stringToUTF8(v, out, size);
-    return 1;
+  const v = new URLSearchParams(location.search).get(UTF8ToString(name));
+  if (v === null) return 0;
+  stringToUTF8(v, out, size);
+  return 1;
 });
+// clang-format on
 
 }  // namespace
 

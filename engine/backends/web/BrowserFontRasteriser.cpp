@@ -14,45 +14,49 @@
 namespace {
 
 // 1 when the face is usable now (a face made from bytes is "loaded" at once), 0 otherwise.
+// clang-format off
 EM_JS(int, lumorra_font_register, (const char* family, const unsigned char* data, int size), {
-    try {
-        const face = new FontFace(UTF8ToString(family), HEAPU8.slice(data, data + size));
-        document.fonts.add(face);
-        return face.status == = "loaded" ? 1 : (face.load(), 1);
-    } catch (e) {
-        console.error("font", e);
-        return 0;
-    }
+  try {
+    const face = new FontFace(UTF8ToString(family), HEAPU8.slice(data, data + size));
+    document.fonts.add(face);
+    return face.status === "loaded" ? 1 : (face.load(), 1);
+  } catch (e) {
+    console.error("font", e);
+    return 0;
+  }
 });
+// clang-format on
 
 // The canvas context set to the font; its measure of `text`: width and line height (the
 // font's ascent plus descent, as the desktop's TrueType renderer reports), both rounded up.
+// clang-format off
 EM_JS(void, lumorra_text_measure, (const char* family, float px, const char* utf8, int* size), {
-    const c = Module.lumorraTextCanvas || (Module.lumorraTextCanvas = new OffscreenCanvas(1, 1));
-    const g = c.getContext("2d", {willReadFrequently : true});
-    g.font = px + "px '" + UTF8ToString(family) + "'";
-    const m = g.measureText(UTF8ToString(utf8));
-    HEAP32[size >> 2] = Math.ceil(m.width);
-    HEAP32[(size >> 2) + 1] = Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
-    HEAP32[(size >> 2) + 2] = Math.round(m.fontBoundingBoxAscent);
+  const c = Module.lumorraTextCanvas || (Module.lumorraTextCanvas = new OffscreenCanvas(1, 1));
+  const g = c.getContext("2d", {willReadFrequently: true});
+  g.font = px + "px '" + UTF8ToString(family) + "'";
+  const m = g.measureText(UTF8ToString(utf8));
+  HEAP32[size >> 2] = Math.ceil(m.width);
+  HEAP32[(size >> 2) + 1] = Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
+  HEAP32[(size >> 2) + 2] = Math.round(m.fontBoundingBoxAscent);
 });
+// clang-format on
 
 // Draws `text` in white at the baseline `ascent` on a width x height canvas and copies its
 // RGBA pixels (not premultiplied) into `out`.
-EM_JS(void, lumorra_text_draw,
-      (const char* family, float px, const char* utf8, int width, int height, int ascent,
-       unsigned char* out),
-      {
-          const c = Module.lumorraTextCanvas;
-          c.width = width;
-          c.height = height;  // also resets the context's state
-          const g = c.getContext("2d", {willReadFrequently : true});
-          g.font = px + "px '" + UTF8ToString(family) + "'";
-          g.fillStyle = "#fff";
-          g.textBaseline = "alphabetic";
-          g.fillText(UTF8ToString(utf8), 0, ascent);
-          HEAPU8.set(g.getImageData(0, 0, width, height).data, out);
-      });
+// clang-format off
+EM_JS(void, lumorra_text_draw, (const char* family, float px, const char* utf8, int width,
+                                int height, int ascent, unsigned char* out), {
+  const c = Module.lumorraTextCanvas;
+  c.width = width;
+  c.height = height;  // also resets the context's state
+  const g = c.getContext("2d", {willReadFrequently: true});
+  g.font = px + "px '" + UTF8ToString(family) + "'";
+  g.fillStyle = "#fff";
+  g.textBaseline = "alphabetic";
+  g.fillText(UTF8ToString(utf8), 0, ascent);
+  HEAPU8.set(g.getImageData(0, 0, width, height).data, out);
+});
+// clang-format on
 
 }  // namespace
 
