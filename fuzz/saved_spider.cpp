@@ -9,7 +9,7 @@ namespace {
 std::vector<std::string> keysFor(const std::string& suffix) {
     std::vector<std::string> keys;
     for (const char* stem : {"kKeyPlaying", "kKeyGoals", "kKeyViewHiden", "kKey7Cols", "kKeyScore",
-                             "kKeyMove", "kKeyTime"}) {
+                             "kKeyMove", "kKeyTime", "kKeyUndo"}) {
         keys.push_back(stem + suffix);
     }
     return keys;

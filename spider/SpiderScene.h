@@ -61,6 +61,7 @@ public:
 
     // --- undo and hint -----------------------------------------------------------------
     void processUndo(const KVUndo& record) override;
+    KVUndoStack readUndoStack(const std::string& text) override;
     void checkHintAble() override;
     // The face-up card directly below `card` in its column, or null.
     KVCard* findFrontCard7Col(KVCard* card) const;

@@ -36,8 +36,9 @@ void SpiderScene::moveCardsToGoals(const Pile& run, int f) {
     const float a = f < 5 ? 1.57f : 0.0f;
 
     // The run joins the group of the action that completed it, so one undo takes both
-    // back. A game read back with a completed run still on the table has no such group
-    // (the stack is not stored): the run then goes home for good. A group of its own would
+    // back. A game read back with a completed run still on the table joins the newest
+    // stored group, the one that completed it; with no stored group (an older store) the
+    // run goes home for good. A group of its own would
     // let Undo put it back, the next check send it home again and score it once more.
     KVUndoGroup unrecorded;
     KVUndoGroup& group = mVecUndo.empty() ? unrecorded : mVecUndo.back();

@@ -35,7 +35,7 @@ void SpiderScene::doSaveData() {
     storeGame(
         mVariant.keySuffix,
         {{"kKeyGoals", goalsText()}, {"kKeyViewHiden", stockText()}, {"kKey7Cols", columnsText()}},
-        false);
+        true);
 }
 
 void SpiderScene::doLoadData() {
@@ -74,12 +74,14 @@ void SpiderScene::doLoadData() {
     for (int c = 0; c < kColumnCount; ++c) updateColorCardsAtCol(c);
     sortCardsByZorder();
     fitColumns(false);
-    // The undo stack is not stored: a game read back starts a fresh one.
-    finishStoredGame(mVariant.keySuffix, false);
+    // A store written before the undo stack was kept has none: the game reads back with an
+    // empty one, as it always did.
+    finishStoredGame(mVariant.keySuffix, true);
 }
 
 void SpiderScene::describePiles(nlohmann::json& out) const {
     out["Goals"] = goalsText();
     out["ViewHiden"] = stockText();
     out["7Cols"] = columnsText();
+    out["Undo"] = saveUndoStack(mVecUndo);
 }

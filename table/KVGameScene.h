@@ -103,6 +103,9 @@ public:
     bool beginStoredGame(const std::string& suffix);
     // The last step: counters, the play timer, the hint, and the undo stack where kept.
     void finishStoredGame(const std::string& suffix, bool withUndo);
+    // The stored undo stack read against the table just laid out; the default names each
+    // record's card by its index, which is enough where every index is one card.
+    virtual KVUndoStack readUndoStack(const std::string& text);
 
     // --- piles and the one move -------------------------------------------------------
     // Every pile of the game's table (the default: none, for scenes without piles).

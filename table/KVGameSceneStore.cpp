@@ -43,6 +43,10 @@ void KVGameScene::finishStoredGame(const std::string& suffix, bool withUndo) {
     if (mButtonHint) mButtonHint->setOpacity(255);
     checkHintAble();
 
-    if (withUndo) mVecUndo = loadUndoStack(s.getStringForKey("kKeyUndo" + suffix, ""), mVec52Cards);
+    if (withUndo) mVecUndo = readUndoStack(s.getStringForKey("kKeyUndo" + suffix, ""));
     if (mButtonUndo) mButtonUndo->setOpacity(mVecUndo.empty() ? 150 : 255);
+}
+
+KVUndoStack KVGameScene::readUndoStack(const std::string& text) {
+    return loadUndoStack(text, mVec52Cards);
 }

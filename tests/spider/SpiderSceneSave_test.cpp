@@ -1,4 +1,5 @@
 #include "app/Common.h"
+#include "hosts/headless/TableCheck.h"
 #include "tests/spider/SpiderFixture.h"
 #include "tests/support/StoredCounters.h"
 
@@ -9,6 +10,13 @@ namespace {
 class SpiderSave : public SpiderFixture {
 protected:
     engine::SettingsStore& settings() { return engine::Director::getInstance().getSettings(); }
+    static std::string key(const SpiderVariant& v, const char* stem) {
+        return std::string(stem) + v.keySuffix;
+    }
+    // The whole table in its stored texts.
+    std::string table() {
+        return scene->goalsText() + "|" + scene->stockText() + "|" + scene->columnsText();
+    }
 };
 
 TEST_F(SpiderSave, FreshDealIsStoredInItsTextForms) {
@@ -67,8 +75,9 @@ TEST_F(SpiderSave, EveryMemberReadsBackWhatItSaved) {
         EXPECT_EQ(scene->getScore(), score);
         EXPECT_EQ(scene->getMoves(), moves);
         EXPECT_EQ(scene->getSeconds(), seconds + 1);
-        EXPECT_TRUE(scene->mVecUndo.empty());
-        EXPECT_EQ(scene->mButtonUndo->getOpacity(), 150);
+        EXPECT_EQ(saveUndoStack(scene->mVecUndo), settings().getStringForKey(key(*v, "kKeyUndo")));
+        EXPECT_FALSE(scene->mVecUndo.empty());
+        EXPECT_EQ(scene->mButtonUndo->getOpacity(), 255);
         EXPECT_EQ(scene->mButtonHint->getOpacity(), 255);
         TearDown();
     }
@@ -203,3 +212,70 @@ TEST_P(SpiderParked, CardsNamedNowhereAreOutOfSight) {
 INSTANTIATE_TEST_SUITE_P(Screens, SpiderParked, scenetest::everyScreen(), scenetest::screenName);
 
 }  // namespace
+
+TEST_F(SpiderSave, TheUndoStackSurvivesTheBackgroundAndTakesBackEveryMove) {
+    for (const SpiderVariant* v : kMembers) {
+        SCOPED_TRACE(v->sceneName);
+        start(*v);
+        // Hinted moves and stock deals; the table before each recorded action.
+        std::vector<std::string> before;
+        for (int step = 0; step < 40; ++step) {
+            const std::string now = table();
+            const size_t groups = scene->mVecUndo.size();
+            pressHint();
+            if (KVCard* hinted = scene->mHintCard) {
+                // On its strip: the cards of its run above it cover the rest.
+                host->tap(grip(hinted));
+                host->advance(0.5);
+            } else if (!scene->mVecViewHiden[0].empty()) {
+                scene->processTouchCardViewShow();
+                host->advance(0.5);
+            }
+            if (scene->mVecUndo.size() == groups + 1) before.push_back(now);
+        }
+        ASSERT_GE(before.size(), 10u);
+        const std::string stored = saveUndoStack(scene->mVecUndo);
+
+        scene->didEnterBackground();
+        scene->willEnterForeground();
+        EXPECT_EQ(saveUndoStack(scene->mVecUndo), stored);
+        EXPECT_EQ(scene->mButtonUndo->getOpacity(), 255);
+        for (size_t n = before.size(); n-- > 0;) {
+            pressUndo();
+            ASSERT_EQ(table(), before[n]) << "undo " << before.size() - n;
+            ASSERT_EQ(TableCheck::violations(*scene), std::vector<std::string>{});
+        }
+        EXPECT_EQ(scene->mButtonUndo->getOpacity(), 150);
+        TearDown();
+    }
+}
+
+TEST_F(SpiderSave, AStoredRecordTakesBackTheCopyItMovedNotAnotherOfItsIndex) {
+    // 1 suit: eight cards of each index. The 5 of hearts moves from column 0 onto the 6 of
+    // column 1; another 5 of hearts lies face down high in column 2, drawn above it.
+    Stored s;
+    s.cols = {"44:1", "45:1", "46:0,47:0,48:0,49:0,44:0,50:1"};
+    start(spider::kOneSuit, s);
+    drag(at(top(0)), dropPoint(1));
+    ASSERT_EQ(indices(col(1)), (std::vector<int>{45, 44}));
+    scene->didEnterBackground();
+    scene->willEnterForeground();
+    EXPECT_EQ(settings().getStringForKey("kKeyUndo_spider"), "44:4:4:0:1");
+    pressUndo();
+    EXPECT_EQ(scene->columnsText(), "44:1#45:1#46:0,47:0,48:0,49:0,44:0,50:1#######");
+}
+
+TEST_F(SpiderSave, AStoreWithoutTheUndoStackReadsBackWithNone) {
+    Stored s;
+    s.cols = {"44:1", "45:1"};
+    start(spider::kOneSuit, s);
+    EXPECT_TRUE(scene->mVecUndo.empty());
+    EXPECT_EQ(scene->mButtonUndo->getOpacity(), 150);
+    // A damaged stack is read as far as it goes: records naming no card do nothing.
+    settings().setStringForKey("kKeyUndo_spider", "99:4:4:0:1#x");
+    scene->doLoadData();
+    ASSERT_EQ(scene->mVecUndo.size(), 2u);
+    for (int i = 0; i < 2; ++i) pressUndo();
+    EXPECT_EQ(scene->columnsText(), "44:1#45:1########");
+    EXPECT_EQ(TableCheck::violations(*scene), std::vector<std::string>{});
+}

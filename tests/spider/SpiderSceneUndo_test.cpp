@@ -100,16 +100,19 @@ TEST_F(SpiderUndo, RecordsOfAnUnknownKindAreSkipped) {
     EXPECT_EQ(indices(col(1)), (std::vector<int>{47}));
 }
 
-TEST_F(SpiderUndo, ReturningFromTheBackgroundForgetsTheStack) {
+TEST_F(SpiderUndo, ReturningFromTheBackgroundKeepsTheStack) {
     Stored s;
     s.cols = {"46:1", "47:1"};
     start(spider::kFourSuits, s);
     drag(at(top(0)), dropPoint(1));
     scene->didEnterBackground();
     scene->willEnterForeground();
-    EXPECT_TRUE(scene->mVecUndo.empty());
-    EXPECT_EQ(scene->mButtonUndo->getOpacity(), 150);
+    ASSERT_EQ(scene->mVecUndo.size(), 1u);
+    EXPECT_EQ(scene->mButtonUndo->getOpacity(), 255);
     EXPECT_EQ(indices(col(1)), (std::vector<int>{47, 46}));
+    pressUndo();
+    EXPECT_EQ(indices(col(0)), (std::vector<int>{46}));
+    EXPECT_EQ(indices(col(1)), (std::vector<int>{47}));
 }
 
 }  // namespace
