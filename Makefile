@@ -34,9 +34,10 @@ build: configure
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-play: build
-	@if [ -x $(BUILD)/hosts/desktop/lumorra ]; then $(BUILD)/hosts/desktop/lumorra; \
-	else echo "nothing to play yet"; fi
+# Only the program and its assets: the tests, benchmarks and tools wait for `make test`.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target lumorra
+	@$(BUILD)/hosts/desktop/lumorra
 
 # For this user: ~/.local/bin/lumorra, the menu entry and icon (PREFIX=... elsewhere).
 install: build

@@ -78,6 +78,7 @@ private:
     bool mFirstFrameShown = false;
     bool mSaveFailed = false;  // the latest save on the way to the background failed
     double mLastTick = 0;
+    DealKeys mDealKeys;
     std::optional<fit::Placement> mPlacement;  // the latest normal (not full, not maximised)
     double mRelayoutAt = 0;                    // when to lay the screen out again (0: no)
 
@@ -231,11 +232,16 @@ void WindowSession::onKey(KeyAction action) {
             director.getSettings().flush();
             break;
         }
+        case KeyAction::RandomDeal:
+        case KeyAction::WinningDeal:
+            if (!mFingerDown) mDealKeys.press(action, nowSeconds());
+            return;
         default:
             // One touch at a time: a button's key waits until the finger is up.
             if (!mFingerDown) pressSceneButton(action);
             break;
     }
+    mDealKeys.forget();
 }
 
 void WindowSession::handle(const SDL_Event& event) {
@@ -288,6 +294,7 @@ void WindowSession::handle(const SDL_Event& event) {
                 bool inside = false;
                 const engine::Vec2 at = toDesign(event.button.x, event.button.y, &inside);
                 if (!inside) break;
+                mDealKeys.forget();
                 mFingerDown = true;
                 director.touchBegan(at);
                 mInputSeen = true;

@@ -2,6 +2,7 @@
 
 #include "app/PXBaseScene.h"
 #include "engine/Director.h"
+#include "table/KVGameScene.h"
 
 std::optional<KeyAction> keyAction(SDL_Keycode key, uint16_t modifiers) {
     if (key == SDLK_F11) return KeyAction::ToggleFullscreen;
@@ -56,4 +57,19 @@ bool pressSceneButton(KeyAction action) {
     }
     auto* scene = dynamic_cast<PXBaseScene*>(engine::Director::getInstance().getRunningScene());
     return scene && scene->pressButton(*button);
+}
+
+bool DealKeys::press(KeyAction action, double now) {
+    auto* game = dynamic_cast<KVGameScene*>(engine::Director::getInstance().getRunningScene());
+    const bool atStake = game && game->isPlaying() && game->getMoves() >= 1;
+    const bool confirmed = mAsked == action && now - mAskedAt <= kConfirmSeconds;
+    if (!atStake || confirmed) {
+        mAsked.reset();
+        return pressSceneButton(action);
+    }
+    mAsked = action;
+    mAskedAt = now;
+    game->showMessage(action == KeyAction::WinningDeal ? "Press W again for a winning deal"
+                                                       : "Press N again for a new deal");
+    return false;
 }

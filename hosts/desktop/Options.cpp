@@ -45,13 +45,13 @@ std::string Options::usage() {
            "  --headless        no window; needs --script\n"
            "  --script FILE|-   run the commands of FILE (or standard input) on a simulated "
            "clock\n"
-           "  --help            this text\n"
+           "  -h, --help        this text\n"
            "  --version         the program's version\n"
            "Keys in the window:\n"
            "  Ctrl+Z            Undo\n"
            "  H                 Hint\n"
-           "  N                 Random Deal\n"
-           "  W                 Winning Deal\n"
+           "  N                 Random Deal (once a move is made: press twice)\n"
+           "  W                 Winning Deal (once a move is made: press twice)\n"
            "  Escape, Backspace Back to the menu (on the menu: nothing)\n"
            "  Ctrl+Q, Ctrl+W    quit (the game is saved, as closing the window does)\n"
            "  M                 sound on / off (remembered)\n"
@@ -62,6 +62,8 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
     Options options;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
+        // The one short option every command answers.
+        if (name == "-h") name = "--help";
         std::optional<std::string> inlineValue;
         if (name.rfind("--", 0) == 0) {
             const auto eq = name.find('=');

@@ -21,6 +21,7 @@
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Paths.h"
 #include "hosts/desktop/StartupClock.h"
+#include "hosts/desktop/StoreLock.h"
 #include "hosts/headless/Script.h"
 
 namespace {
@@ -102,6 +103,17 @@ int main(int argc, char** argv) {
         storePath = paths::defaultStorePath();
     }
     if (!paths::prepareStoreFolder(storePath, error)) return fail(1, error);
+    // Held until the program ends, so a second copy cannot save over this one's game.
+    StoreLock lock;
+    switch (lock.acquire(storePath, error)) {
+        case StoreLock::Result::Busy:
+            return fail(1, error);
+        case StoreLock::Result::Unavailable:
+            engine::log("Store: %s; running without the lock", error.c_str());
+            break;
+        case StoreLock::Result::Held:
+            break;
+    }
     auto store = engine::SqliteSettingsStore::open(storePath, error);
     if (!store) return fail(1, "cannot open the settings store " + storePath + ": " + error);
 

@@ -89,6 +89,12 @@ void playTheHint(HeadlessHost& host, KVGameScene& scene) {
 
 void nothing(HeadlessHost&, KVGameScene&) {}
 
+std::string columns(const KVGameScene& scene) {
+    json out;
+    scene.describe(out);
+    return out["piles"]["7Cols"];
+}
+
 }  // namespace
 
 TEST(Keys, AButtonsKeyDoesExactlyWhatATapOnTheButtonDoes) {
@@ -136,4 +142,78 @@ TEST(Keys, OnTheMenuButtonKeysDoNothing) {
     host.step();
     EXPECT_EQ(host.runningScene(), menu);
     EXPECT_TRUE(Sound::getInstance().takeStartedIds().empty());
+}
+
+TEST(Keys, NAndWAskFirstWhileAGameWithAMoveIsInProgress) {
+    struct Press {
+        KeyAction key;
+        double at;  // seconds on the key's clock
+    };
+    struct Case {
+        const char* name;
+        void (*prepare)(HeadlessHost&, KVGameScene&);
+        std::vector<Press> presses;
+        bool dealt;
+        std::vector<std::string> toasts;
+    };
+    const std::string n = "Press N again for a new deal", w = "Press W again for a winning deal";
+    const Case cases[] = {
+        {"no move yet: at once", nothing, {{KeyAction::RandomDeal, 0}}, true, {}},
+        {"after a move: asked", playTheHint, {{KeyAction::RandomDeal, 0}}, false, {n}},
+        {"asked, then again",
+         playTheHint,
+         {{KeyAction::RandomDeal, 0}, {KeyAction::RandomDeal, 1.9}},
+         true,
+         {n}},
+        {"asked, too late",
+         playTheHint,
+         {{KeyAction::RandomDeal, 0}, {KeyAction::RandomDeal, 2.1}},
+         false,
+         {n, n}},
+        {"W asks in its own words",
+         playTheHint,
+         {{KeyAction::WinningDeal, 0}, {KeyAction::WinningDeal, 0.5}},
+         true,
+         {w}},
+        {"N then W: W asks again",
+         playTheHint,
+         {{KeyAction::RandomDeal, 0}, {KeyAction::WinningDeal, 0.5}},
+         false,
+         {n, w}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string before;
+        const json out = session(
+            [&](HeadlessHost& host, KVGameScene& scene) {
+                c.prepare(host, scene);
+                before = columns(scene);
+            },
+            [&](HeadlessHost&) {
+                DealKeys keys;
+                for (const Press& p : c.presses) keys.press(p.key, p.at);
+            });
+        EXPECT_EQ(out["scene"], "SolitaireScene");
+        EXPECT_EQ(out["piles"]["7Cols"] != before, c.dealt);
+        EXPECT_EQ(out["moves"] == 0, c.dealt);
+        std::vector<std::string> toasts = out["toasts"];
+        EXPECT_EQ(toasts, c.toasts);
+    }
+}
+
+TEST(Keys, AKeyInBetweenDropsTheQuestion) {
+    std::string before;
+    const json out = session(
+        [&](HeadlessHost& host, KVGameScene& scene) {
+            playTheHint(host, scene);
+            before = columns(scene);
+        },
+        [](HeadlessHost&) {
+            DealKeys keys;
+            keys.press(KeyAction::RandomDeal, 0);
+            keys.forget();  // H, M, a touch...
+            keys.press(KeyAction::RandomDeal, 0.5);
+        });
+    EXPECT_EQ(out["piles"]["7Cols"], before);
+    EXPECT_EQ(out["toasts"].size(), 2u);
 }

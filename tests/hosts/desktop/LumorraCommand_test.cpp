@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "hosts/desktop/StoreLock.h"
 #include "tests/support/ProgramFiles.h"
 
 namespace fs = std::filesystem;
@@ -177,9 +178,28 @@ TEST_F(Command, HelpAndVersion) {
                                "--headless", "--script FILE|-", "--help", "--version"}) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     }
+    EXPECT_EQ(run("-h").out, r.out) << "-h is --help";
     r = run("--version");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("lumorra ", 0), 0u) << r.out;
+}
+
+TEST_F(Command, ASecondCopyOnTheSameStoreSaysSoAndLeavesItAlone) {
+    // The first copy (here the test itself) holds the store's lock.
+    auto first = std::make_unique<StoreLock>();
+    std::string error;
+    ASSERT_EQ(first->acquire(store(), error), StoreLock::Result::Held) << error;
+    Result r = run("--headless --store " + quote(store()), std::string(kTapBasicMode) + "quit\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "lumorra: another copy of lumorra is using the settings store " + store() + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(stored(store(), "kKeyPlaying"), "") << "nothing written";
+    // Once the first copy has gone, the store is free again.
+    first.reset();
+    r = run("--headless --store " + quote(store()), std::string(kTapBasicMode) + "quit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(stored(store(), "kKeyPlaying"), "1");
 }
 
 TEST_F(Command, HeadlessWithoutStoreLeavesTheSavedGamesAlone) {

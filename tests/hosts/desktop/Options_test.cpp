@@ -38,6 +38,9 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
     EXPECT_TRUE(Options::parse({"--help", "--bogus-after-help-is-still-bogus"}, error) ==
                 std::nullopt);
     EXPECT_TRUE(Options::parse({"--version"}, error)->version);
+    EXPECT_TRUE(Options::parse({"-h"}, error)->help);
+    EXPECT_TRUE(Options::parse({"--headless", "-h"}, error)->help) << "help needs nothing else";
+    EXPECT_TRUE(Options::parse({"-h=1"}, error) == std::nullopt) << error;
 }
 
 TEST(Options, BadCommandLinesGetOneLine) {
