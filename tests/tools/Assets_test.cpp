@@ -8,6 +8,7 @@
 #include <lame/lame.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +57,48 @@ Pixel at(const engine::Image& image, int x, int y) {
 
 std::string cardFile(int index) { return "cards_new/poker" + std::to_string(index) + ".png"; }
 
+// The folders of the four looks of the faces (classic first); the back and the pile marker
+// are only in the classic one.
+const char* const kFaceFolders[] = {"cards_new", "cards_four", "cards_large", "cards_four_large"};
+
+std::string faceFile(const std::string& folder, int index) {
+    return folder + "/poker" + std::to_string(index) + ".png";
+}
+
+// WCAG 2 relative luminance and contrast ratio.
+double luminance(Pixel p) {
+    auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p.r) + 0.7152 * channel(p.g) + 0.0722 * channel(p.b);
+}
+
+double contrast(Pixel a, Pixel b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Ink of a corner index: the darkest opaque pixel of the box (the solid inside of the rank's
+// strokes), and how many pixels are ink at all.
+struct CornerInk {
+    Pixel darkest{255, 255, 255, 255};
+    long r = 0, g = 0, b = 0, count = 0;
+};
+
+CornerInk cornerInk(const engine::Image& card, int x0, int y0, int x1, int y1) {
+    CornerInk ink;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Pixel p = at(card, x, y);
+            if (p.a < 255 || p.r + p.g + p.b > 450) continue;  // paper
+            ink.r += p.r, ink.g += p.g, ink.b += p.b, ++ink.count;
+            if (luminance(p) < luminance(ink.darkest)) ink.darkest = p;
+        }
+    }
+    return ink;
+}
+
 TEST(AssetsTest, EveryPictureDecodesAtItsSize) {
     struct Case {
         std::string file;
@@ -69,8 +112,10 @@ TEST(AssetsTest, EveryPictureDecodesAtItsSize) {
         {"particles/iconRo.png", 0, 0},       {"particles/iconCo.png", 0, 0},
         {"spine/orvint/orvint.png", 0, 0},
     };
-    // Cards are hit-tested with the back's size, so every face must match it.
+    // Cards are hit-tested with the back's size, so every face must match it, in every look.
     for (int i = 0; i <= 52; ++i) cases.push_back({cardFile(i), 108, 150});
+    for (const char* folder : kFaceFolders)
+        for (int i = 1; i <= 52; ++i) cases.push_back({faceFile(folder, i), 108, 150});
     for (const Case& c : cases) {
         const engine::Image image = decode(c.file);
         ASSERT_FALSE(image.empty()) << c.file << " missing or unreadable";
@@ -82,13 +127,17 @@ TEST(AssetsTest, EveryPictureDecodesAtItsSize) {
 }
 
 TEST(AssetsTest, CardsHaveRoundedTransparentCornersAndOpaqueFaces) {
-    for (int i = 0; i <= 52; ++i) {
-        const engine::Image card = decode(cardFile(i));
-        ASSERT_FALSE(card.empty()) << i;
+    std::vector<std::string> files;
+    for (int i = 0; i <= 52; ++i) files.push_back(cardFile(i));
+    for (const char* folder : kFaceFolders)
+        for (int i = 1; i <= 52; ++i) files.push_back(faceFile(folder, i));
+    for (const std::string& file : files) {
+        const engine::Image card = decode(file);
+        ASSERT_FALSE(card.empty()) << file;
         for (auto [x, y] : {std::pair{0, 0}, {107, 0}, {0, 149}, {107, 149}})
-            EXPECT_EQ(at(card, x, y).a, 0) << "corner of card " << i;
+            EXPECT_EQ(at(card, x, y).a, 0) << "corner of " << file;
         for (auto [x, y] : {std::pair{54, 75}, {10, 75}, {54, 5}, {54, 144}})
-            EXPECT_EQ(at(card, x, y).a, 255) << "face of card " << i;
+            EXPECT_EQ(at(card, x, y).a, 255) << "face of " << file;
     }
     // The pile marker is a place on the felt, not a card: see-through in the middle.
     const engine::Image marker = decode("cards_new/pokerEat.png");
@@ -97,10 +146,22 @@ TEST(AssetsTest, CardsHaveRoundedTransparentCornersAndOpaqueFaces) {
     EXPECT_EQ(at(marker, 0, 0).a, 0);
 }
 
+// Within a look every picture differs; four colours change the clubs and diamonds only
+// (spades and hearts keep their classic inks) in either corner size; large corners change
+// every face.
 TEST(AssetsTest, EveryCardPictureIsDifferent) {
-    std::set<std::vector<uint8_t>> seen;
-    for (int i = 0; i <= 52; ++i) EXPECT_TRUE(seen.insert(decode(cardFile(i)).rgba).second) << i;
-    EXPECT_TRUE(seen.insert(decode("cards_new/pokerEat.png").rgba).second);
+    std::set<std::vector<uint8_t>> all;
+    for (const char* folder : kFaceFolders) {
+        std::set<std::vector<uint8_t>> seen;
+        EXPECT_TRUE(seen.insert(decode(cardFile(0)).rgba).second);
+        EXPECT_TRUE(seen.insert(decode("cards_new/pokerEat.png").rgba).second);
+        for (int i = 1; i <= 52; ++i) {
+            const std::vector<uint8_t> face = decode(faceFile(folder, i)).rgba;
+            EXPECT_TRUE(seen.insert(face).second) << folder << " " << i;
+            all.insert(face);
+        }
+    }
+    EXPECT_EQ(all.size(), 52u + 26u + 52u + 26u);
 }
 
 // The corner index must sit in the top 45 pixels, the strip a fanned column leaves visible,
@@ -125,6 +186,99 @@ TEST(AssetsTest, CornerIndexIsInTheTopStripInTheSuitsColour) {
         } else {
             EXPECT_LT(r / ink, 90) << "card " << index << " should be black";
         }
+    }
+}
+
+// Four colours: spades near-black, hearts red, diamonds blue, clubs green, in both corner
+// sizes.
+TEST(AssetsTest, FourColourCornersAreInTheirSuitsOwnInk) {
+    for (const char* folder : {"cards_four", "cards_four_large"}) {
+        for (int index = 1; index <= 52; ++index) {
+            SCOPED_TRACE(faceFile(folder, index));
+            const engine::Image card = decode(faceFile(folder, index));
+            ASSERT_FALSE(card.empty());
+            const CornerInk ink = cornerInk(card, 2, 2, 27, 30);
+            ASSERT_GT(ink.count, 60);
+            switch ((index - 1) / 13 + 1) {
+                case 1:  // spades
+                    EXPECT_LT(ink.r / ink.count, 90);
+                    EXPECT_LT(ink.b / ink.count, 90);
+                    break;
+                case 2:  // clubs
+                    EXPECT_GT(ink.g, 2 * ink.r);
+                    EXPECT_GT(ink.g, ink.b);
+                    break;
+                case 3:  // diamonds
+                    EXPECT_GT(ink.b, 2 * ink.r);
+                    EXPECT_GT(ink.b, ink.g);
+                    break;
+                default:  // hearts
+                    EXPECT_GT(ink.r, 2 * ink.g);
+                    EXPECT_GT(ink.r, 2 * ink.b);
+                    break;
+            }
+        }
+    }
+}
+
+// A large corner shows rank and suit side by side within the top 30 pixels (what a squeezed
+// column keeps in sight of each face-up card), with about 1.5 x 1.5 the classic corner's ink,
+// and the middle of the card leaves a clear line below it. Only the tails of J and Q reach
+// below the strip.
+TEST(AssetsTest, LargeCornersFitTheReadableStripAndAreLarger) {
+    for (int index = 1; index <= 52; ++index) {
+        SCOPED_TRACE(index);
+        const int rank = (index - 1) % 13 + 1;
+        const engine::Image classic = decode(faceFile("cards_new", index));
+        const engine::Image large = decode(faceFile("cards_large", index));
+        ASSERT_FALSE(classic.empty());
+        ASSERT_FALSE(large.empty());
+        const CornerInk small = cornerInk(classic, 2, 2, 26, 46);
+        const CornerInk big = cornerInk(large, 2, 2, 70, 31);
+        EXPECT_GT(big.count, small.count * 18 / 10);
+        EXPECT_LT(big.count, small.count * 3);
+        if (rank != 11 && rank != 12) {
+            EXPECT_EQ(cornerInk(large, 2, 31, 36, 33).count, 0);
+        }
+        int right = 0;
+        for (int x = 2; x < 70; ++x)
+            if (cornerInk(large, x, 2, x + 1, 31).count > 0) right = x;
+        EXPECT_GT(right, 36) << "the suit stands beside the rank";
+    }
+}
+
+// WCAG: the corner indices are text (4.5 : 1 against the paper they stand on, at the top
+// and, turned, at the bottom, where the paper is darker), and a card's edge is its paper
+// against the felt (3 : 1 against the felt's lightest pixel).
+TEST(AssetsTest, CornerIndicesAndCardEdgesMeetContrast) {
+    const engine::Image felt = decode("load_background.png");
+    ASSERT_FALSE(felt.empty());
+    Pixel lightestFelt{0, 0, 0, 255};
+    for (int y = 0; y < felt.height; ++y)
+        for (int x = 0; x < felt.width; ++x)
+            if (luminance(at(felt, x, y)) > luminance(lightestFelt)) lightestFelt = at(felt, x, y);
+    for (const char* folder : kFaceFolders) {
+        double worstText = 99, worstEdge = 99;
+        for (int index = 1; index <= 52; ++index) {
+            SCOPED_TRACE(faceFile(folder, index));
+            const engine::Image card = decode(faceFile(folder, index));
+            ASSERT_FALSE(card.empty());
+            const Pixel paperTop = at(card, 54, 4), paperBottom = at(card, 54, 146);
+            const CornerInk top = cornerInk(card, 2, 2, 30, 30);
+            const CornerInk bottom = cornerInk(card, 78, 120, 106, 148);
+            ASSERT_GT(top.count, 0);
+            ASSERT_GT(bottom.count, 0);
+            worstText = std::min({worstText, contrast(top.darkest, paperTop),
+                                  contrast(bottom.darkest, paperBottom)});
+            // The paper along the edge, just inside the outline.
+            for (Pixel edge :
+                 {at(card, 54, 2), at(card, 54, 147), at(card, 2, 75), at(card, 105, 75)})
+                worstEdge = std::min(worstEdge, contrast(edge, lightestFelt));
+        }
+        std::printf("%-17s index text %.2f : 1, card edge against the felt %.2f : 1\n", folder,
+                    worstText, worstEdge);
+        EXPECT_GE(worstText, 4.5) << folder;
+        EXPECT_GE(worstEdge, 3.0) << folder;
     }
 }
 

@@ -35,8 +35,7 @@ void paper(cairo_t* cr) {
 
 // Rank above suit in the top-left corner: large enough to read in the strip a fanned
 // column leaves visible at Spider's scale.
-void cornerIndex(cairo_t* cr, int rank, int suit) {
-    const Rgba ink = suitInk(suit);
+void cornerIndex(cairo_t* cr, int rank, int suit, Rgba ink) {
     const double cx = 14.5;
     cairo_save(cr);
     selectFont(cr, Font::SansBold, 25);
@@ -51,10 +50,36 @@ void cornerIndex(cairo_t* cr, int rank, int suit) {
     setColor(cr, ink);
     centredText(cr, text, 0, 16);
     cairo_restore(cr);
-    drawSuit(cr, suit, cx, 38, 14);
+    drawSuitInk(cr, suit, ink, cx, 38, 14);
 }
 
-void pips(cairo_t* cr, int rank, int suit) {
+// The large index: rank and suit one and a half times the classic size, side by side, both
+// within the top 30 pixels a squeezed column keeps in sight of every face-up card.
+void largeCornerIndex(cairo_t* cr, int rank, int suit, Rgba ink) {
+    constexpr double left = 6, top = 3, gap = 3;
+    constexpr double suitHeight = 14 * 1.5;
+    cairo_save(cr);
+    selectFont(cr, Font::SansBold, 25 * 1.5);
+    cairo_text_extents_t cap;
+    cairo_text_extents(cr, "K", &cap);
+    const double middle = top + cap.height / 2;
+    const std::string text = rankText(rank);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    // "10" is squeezed as on the classic corner, to leave room for its suit beside it.
+    const double maxWidth = 33;
+    const double sx = e.width > maxWidth ? maxWidth / e.width : 1.0;
+    const double width = e.width * sx;
+    cairo_translate(cr, left + width / 2, 0);
+    cairo_scale(cr, sx, 1);
+    setColor(cr, ink);
+    centredText(cr, text, 0, middle);
+    cairo_restore(cr);
+    drawSuitInk(cr, suit, ink, left + width + gap + suitWidth(suit, suitHeight) / 2, middle,
+                suitHeight);
+}
+
+void pips(cairo_t* cr, int rank, int suit, Rgba ink) {
     // Nine and ten need more room between their columns for the centre pips.
     const double spread = rank >= 9 ? 18.5 : 17;
     const double C = 54, L = C - spread, R = C + spread;
@@ -105,12 +130,11 @@ void pips(cairo_t* cr, int rank, int suit) {
             break;
     }
     const double size = rank >= 9 ? 18 : 21;
-    for (const Pip& p : at) drawSuit(cr, suit, p.x, p.y, size, p.y > mid + 0.5);
+    for (const Pip& p : at) drawSuitInk(cr, suit, ink, p.x, p.y, size, p.y > mid + 0.5);
 }
 
-void ace(cairo_t* cr, int suit) {
+void ace(cairo_t* cr, int suit, Rgba ink) {
     const double cx = kCardWidth / 2.0, cy = kCardHeight / 2.0;
-    const Rgba ink = suitInk(suit);
     // A thin double ring sets the ace apart from a plain pip card.
     cairo_set_line_width(cr, 1.0);
     setColor(cr, {ink.r, ink.g, ink.b, 0.28});
@@ -118,7 +142,7 @@ void ace(cairo_t* cr, int suit) {
     cairo_stroke(cr);
     cairo_arc(cr, cx, cy, 31, 0, 2 * M_PI);
     cairo_stroke(cr);
-    drawSuit(cr, suit, cx, cy, suit == Spades ? 44 : 40);
+    drawSuitInk(cr, suit, ink, cx, cy, suit == Spades ? 44 : 40);
     if (suit == Spades) {
         setColor(cr, {1, 1, 1, 0.9});
         starPath(cr, cx, cy - 3, 5, 6, 2.6, 0);
@@ -126,17 +150,24 @@ void ace(cairo_t* cr, int suit) {
     }
 }
 
-void court(cairo_t* cr, int rank, int suit) {
-    const Rgba ink = suitInk(suit);
+// The panel's pale wash of the suit colour, at its middle.
+Rgba courtWash(int suit, Inks inks) {
+    if (inks == Inks::Four && suit == Diamonds) return {0.88, 0.92, 0.99};
+    if (inks == Inks::Four && suit == Clubs) return {0.88, 0.96, 0.89};
+    const double t = isRed(suit) ? 0.93 : 0.92;
+    return {t, isRed(suit) ? 0.88 : 0.92, isRed(suit) ? 0.80 : 0.96};
+}
+
+void court(cairo_t* cr, int rank, int suit, Inks inks) {
+    const Rgba ink = suitInk(suit, inks);
     const double x0 = 28.5, y0 = 10.5, w = 51, h = 129;
     const double cx = x0 + w / 2, cy = y0 + h / 2;
     // Panel ground: a pale wash of the suit colour.
     roundedRect(cr, x0, y0, w, h, 4);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y0 + h);
-    const double t = isRed(suit) ? 0.93 : 0.92;
+    const Rgba wash = courtWash(suit, inks);
     cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.97, 0.86);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, t, isRed(suit) ? 0.88 : 0.92,
-                                     isRed(suit) ? 0.80 : 0.96);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, wash.r, wash.g, wash.b);
     cairo_pattern_add_color_stop_rgb(p, 1, 1.0, 0.97, 0.86);
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
@@ -152,7 +183,7 @@ void court(cairo_t* cr, int rank, int suit) {
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
         if (half == 1) cairo_rotate(cr, M_PI);
-        drawCourtHalf(cr, rank, suit, w / 2, h / 2);
+        drawCourtHalf(cr, rank, suit, w / 2, h / 2, inks);
         cairo_restore(cr);
     }
     cairo_restore(cr);
@@ -168,27 +199,50 @@ void court(cairo_t* cr, int rank, int suit) {
     cairo_stroke(cr);
 }
 
+// With large corners the middle of a pip or court card is drawn smaller about the card's
+// centre, just enough to clear the corner indices; an ace's single suit already clears them.
+void centreScaled(cairo_t* cr, double scale) {
+    cairo_translate(cr, kCardWidth / 2.0, kCardHeight / 2.0);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -kCardWidth / 2.0, -kCardHeight / 2.0);
+}
+
 }  // namespace
 
-Surface drawCardFace(int index) {
+std::string faceFolder(FaceStyle style) {
+    if (style.inks == Inks::Four) return style.largeCorners ? "cards_four_large" : "cards_four";
+    return style.largeCorners ? "cards_large" : "cards_new";
+}
+
+Surface drawCardFace(int index, FaceStyle style) {
     const int suit = (index - 1) / 13 + 1;
     const int rank = (index - 1) % 13 + 1;
+    const Rgba ink = suitInk(suit, style.inks);
     Surface s = newSurface(kCardWidth, kCardHeight);
     Context ctx = newContext(s);
     cairo_t* cr = ctx.get();
     paper(cr);
-    if (rank == 1)
-        ace(cr, suit);
-    else if (rank <= 10)
-        pips(cr, rank, suit);
-    else
-        court(cr, rank, suit);
-    cornerIndex(cr, rank, suit);
     cairo_save(cr);
-    cairo_translate(cr, kCardWidth, kCardHeight);
-    cairo_rotate(cr, M_PI);
-    cornerIndex(cr, rank, suit);
+    if (style.largeCorners && rank > 1) centreScaled(cr, rank <= 10 ? 0.7 : 0.65);
+    if (rank == 1)
+        ace(cr, suit, ink);
+    else if (rank <= 10)
+        pips(cr, rank, suit, ink);
+    else
+        court(cr, rank, suit, style.inks);
     cairo_restore(cr);
+    for (int corner = 0; corner < 2; ++corner) {
+        cairo_save(cr);
+        if (corner == 1) {
+            cairo_translate(cr, kCardWidth, kCardHeight);
+            cairo_rotate(cr, M_PI);
+        }
+        if (style.largeCorners)
+            largeCornerIndex(cr, rank, suit, ink);
+        else
+            cornerIndex(cr, rank, suit, ink);
+        cairo_restore(cr);
+    }
     return s;
 }
 

@@ -25,9 +25,9 @@ void placeCard(cairo_t* cr, const Surface& card, double x, double y, double scal
 
 }  // namespace
 
-bool writeContactSheet(const std::string& path, double scale) {
+bool writeContactSheet(const std::string& path, double scale, FaceStyle style) {
     std::vector<Surface> faces;
-    for (int i = 1; i <= 52; ++i) faces.push_back(drawCardFace(i));
+    for (int i = 1; i <= 52; ++i) faces.push_back(drawCardFace(i, style));
     const Surface back = drawCardBack();
     const Surface marker = drawPileMarker();
 
@@ -66,7 +66,8 @@ bool writeContactSheet(const std::string& path, double scale) {
     return writePng(sheet, path);
 }
 
-bool writeCardStrip(const std::string& path, double scale, const std::vector<int>& indices) {
+bool writeCardStrip(const std::string& path, double scale, const std::vector<int>& indices,
+                    FaceStyle style) {
     const double pad = 8 * scale;
     const double cw = kCardWidth * scale, ch = kCardHeight * scale;
     const int width = static_cast<int>(std::ceil(pad + indices.size() * (cw + pad)));
@@ -80,7 +81,7 @@ bool writeCardStrip(const std::string& path, double scale, const std::vector<int
     for (int index : indices) {
         const Surface card = index == 0    ? drawCardBack()
                              : index == 53 ? drawPileMarker()
-                                           : drawCardFace(std::clamp(index, 1, 52));
+                                           : drawCardFace(std::clamp(index, 1, 52), style);
         placeCard(cr, card, x, pad, scale);
         x += cw + pad;
     }

@@ -15,14 +15,23 @@ constexpr Rgba kLine{0.16, 0.12, 0.10};
 
 struct Palette {
     Rgba robe, robeDark, accent, hair;
+    Rgba ink;  // of the suit emblems the figure carries
 };
 
-Palette paletteFor(int suit, int rank) {
+Palette paletteFor(int suit, int rank, Inks inks) {
     const Rgba red{0.80, 0.10, 0.14}, redDark{0.55, 0.05, 0.08};
     const Rgba navy{0.13, 0.17, 0.33}, navyDark{0.07, 0.09, 0.18};
     const Rgba blue{0.16, 0.38, 0.70}, crimson{0.75, 0.12, 0.16};
     const Rgba hair = rank == 13 ? Rgba{0.82, 0.80, 0.78} : Rgba{0.42, 0.24, 0.10};
-    return isRed(suit) ? Palette{red, redDark, blue, hair} : Palette{navy, navyDark, crimson, hair};
+    const Rgba ink = suitInk(suit, inks);
+    // With four inks the blue diamonds and green clubs are dressed in their suit's colour,
+    // so a court card's colour says its suit as its index does.
+    if (inks == Inks::Four && suit == Diamonds)
+        return {{0.12, 0.32, 0.72}, {0.05, 0.15, 0.42}, {0.88, 0.50, 0.12}, hair, ink};
+    if (inks == Inks::Four && suit == Clubs)
+        return {{0.08, 0.46, 0.22}, {0.03, 0.26, 0.11}, crimson, hair, ink};
+    return isRed(suit) ? Palette{red, redDark, blue, hair, ink}
+                       : Palette{navy, navyDark, crimson, hair, ink};
 }
 
 void fillStroke(cairo_t* cr, Rgba fill, double line = 0.8) {
@@ -83,7 +92,7 @@ void robe(cairo_t* cr, const Palette& pal, int suit) {
         cairo_fill(cr);
     }
     cairo_save(cr);
-    drawSuit(cr, suit, 0, -11, 7);
+    drawSuitInk(cr, suit, pal.ink, 0, -11, 7);
     cairo_restore(cr);
 }
 
@@ -259,8 +268,8 @@ void jack(cairo_t* cr, const Palette& pal, int suit) {
 
 }  // namespace
 
-void drawCourtHalf(cairo_t* cr, int rank, int suit, double halfWidth, double height) {
-    Palette pal = paletteFor(suit, rank);
+void drawCourtHalf(cairo_t* cr, int rank, int suit, double halfWidth, double height, Inks inks) {
+    Palette pal = paletteFor(suit, rank, inks);
     // The jack wears the accent colour with sleeves of the suit colour, so the three
     // courts of a suit differ at a glance, not only by their headwear.
     if (rank == 11) {
@@ -274,7 +283,7 @@ void drawCourtHalf(cairo_t* cr, int rank, int suit, double halfWidth, double hei
     else
         jack(cr, pal, suit);
     // The suit in the panel's upper-left corner, as an emblem of the figure.
-    drawSuit(cr, suit, -halfWidth + 8, -height + 9, 9);
+    drawSuitInk(cr, suit, pal.ink, -halfWidth + 8, -height + 9, 9);
 }
 
 }  // namespace assetgen

@@ -4,7 +4,11 @@
 
 namespace assetgen {
 
-Rgba suitInk(int suit) { return isRed(suit) ? Rgba{0.80, 0.07, 0.13} : Rgba{0.09, 0.10, 0.16}; }
+Rgba suitInk(int suit, Inks inks) {
+    if (inks == Inks::Four && suit == Diamonds) return {0.05, 0.27, 0.72};
+    if (inks == Inks::Four && suit == Clubs) return {0.02, 0.42, 0.17};
+    return isRed(suit) ? Rgba{0.80, 0.07, 0.13} : Rgba{0.09, 0.10, 0.16};
+}
 
 double suitWidth(int suit, double height) {
     switch (suit) {
@@ -103,7 +107,11 @@ void suitPath(cairo_t* cr, int suit, double cx, double cy, double height, bool f
 }
 
 void drawSuit(cairo_t* cr, int suit, double cx, double cy, double height, bool flipped) {
-    const Rgba ink = suitInk(suit);
+    drawSuitInk(cr, suit, suitInk(suit), cx, cy, height, flipped);
+}
+
+void drawSuitInk(cairo_t* cr, int suit, Rgba ink, double cx, double cy, double height,
+                 bool flipped) {
     suitPath(cr, suit, cx, cy, height, flipped);
     cairo_pattern_t* p = cairo_pattern_create_linear(cx - height * 0.4, cy - height * 0.5,
                                                      cx + height * 0.4, cy + height * 0.5);

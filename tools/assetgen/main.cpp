@@ -1,7 +1,9 @@
 // Draws every picture and synthesises every sound of the game into an asset folder.
 //   lumorra_assetgen <asset-dir>
-//   lumorra_assetgen --sheet <file.png> [--scale S] [--only I,J,...]
-//     contact sheet of the cards, or a strip of the listed ones (0 back, 53 pile marker)
+//   lumorra_assetgen --sheet <file.png> [--scale S] [--only I,J,...] [--four-colours]
+//                    [--large-corners]
+//     contact sheet of the cards, or a strip of the listed ones (0 back, 53 pile marker),
+//     with the faces of the classic deck or of the style the flags choose
 //   lumorra_assetgen --gallery <file.png>   the other pictures on the felt
 //   lumorra_assetgen --icons <dir>          the app icons (icon-192.png, icon-512.png)
 //   lumorra_assetgen --web-copy <assets> <dir>  the asset folder with every PNG compressed
@@ -29,6 +31,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: lumorra_assetgen <asset-dir>\n"
                  "       lumorra_assetgen --sheet <file.png> [--scale S] [--only I,J,...]\n"
+                 "                        [--four-colours] [--large-corners]\n"
                  "       lumorra_assetgen --gallery <file.png>\n"
                  "       lumorra_assetgen --icons <dir>\n"
                  "       lumorra_assetgen --web-copy <asset-dir> <dir>\n"
@@ -38,9 +41,11 @@ int usage() {
 
 // Stops at the first file that cannot be written: the folder is then unusable anyway.
 bool writeAll(const std::string& dir) {
-    for (int i = 1; i <= 52; ++i)
-        if (!writePng(drawCardFace(i), dir + "/cards_new/poker" + std::to_string(i) + ".png"))
-            return false;
+    for (const FaceStyle& style : kFaceStyles)
+        for (int i = 1; i <= 52; ++i)
+            if (!writePng(drawCardFace(i, style),
+                          dir + "/" + faceFolder(style) + "/poker" + std::to_string(i) + ".png"))
+                return false;
     const char* icons[] = {"iconBich", "iconTep", "iconRo", "iconCo"};
     for (int suit = 1; suit <= 4; ++suit)
         if (!writePng(drawSuitParticle(suit), dir + "/particles/" + icons[suit - 1] + ".png"))
@@ -89,12 +94,18 @@ int main(int argc, char** argv) {
         if (argc < 3) return usage();
         double scale = 1.0;
         std::vector<int> only;
-        for (int i = 3; i + 1 < argc; i += 2) {
+        FaceStyle style;
+        for (int i = 3; i < argc; ++i) {
             const std::string opt = argv[i];
-            if (opt == "--scale") {
-                scale = std::atof(argv[i + 1]);
-            } else if (opt == "--only") {
-                std::stringstream list(argv[i + 1]);
+            const bool hasValue = i + 1 < argc;
+            if (opt == "--four-colours") {
+                style.inks = Inks::Four;
+            } else if (opt == "--large-corners") {
+                style.largeCorners = true;
+            } else if (opt == "--scale" && hasValue) {
+                scale = std::atof(argv[++i]);
+            } else if (opt == "--only" && hasValue) {
+                std::stringstream list(argv[++i]);
                 for (std::string item; std::getline(list, item, ',');)
                     only.push_back(std::atoi(item.c_str()));
             } else {
@@ -102,8 +113,8 @@ int main(int argc, char** argv) {
             }
         }
         if (!(scale > 0.05 && scale < 8)) return usage();
-        const bool ok =
-            only.empty() ? writeContactSheet(argv[2], scale) : writeCardStrip(argv[2], scale, only);
+        const bool ok = only.empty() ? writeContactSheet(argv[2], scale, style)
+                                     : writeCardStrip(argv[2], scale, only, style);
         return ok ? 0 : 1;
     }
     if (first.starts_with("-")) return usage();
