@@ -23,6 +23,7 @@ public:
     SolitaireScene5();
     static std::unique_ptr<SolitaireScene5> create();
     std::string getSceneName() const override { return "SolitaireScene5"; }
+    std::string keySuffix() const override { return "Freecell"; }
 
     // --- table and layout -------------------------------------------------------------
     void sortCardsByZorder() override;

@@ -29,6 +29,8 @@ public:
     SolitaireScene() = default;
 
     std::string getSceneName() const override { return "SolitaireScene"; }
+    // Basic Mode's keys carry no suffix.
+    std::string keySuffix() const override { return ""; }
 
     // --- table ------------------------------------------------------------------------
     void onReset() override;

@@ -19,6 +19,7 @@ public:
     explicit SpiderScene(const SpiderVariant& variant);
 
     std::string getSceneName() const override { return mVariant.sceneName; }
+    std::string keySuffix() const override { return mVariant.keySuffix; }
     const SpiderVariant& getVariant() const { return mVariant; }
 
     // --- table -------------------------------------------------------------------------

@@ -93,8 +93,8 @@ void SpiderScene::checkAllGoalsFull() {
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(0.55),
                                        engine::CallFunc::create([this] { runEffectWin(); })));
-    stopTimer();
-    mPlaying = false;
+    // The win counts now: a deal within the celebration's delay must not make it a loss.
+    endWonGame();
 }
 
 void SpiderScene::scheduleWinCheck() {

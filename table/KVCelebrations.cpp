@@ -37,8 +37,7 @@ void KVGameScene::runEffectGoals(engine::Vec2 pos, int type) {
 
 void KVGameScene::runEffectWin() {
     Sound::getInstance().startSound(2);
-    stopTimer();
-    mPlaying = false;
+    endWonGame();
     stopAllActions();
 
     auto figureThenCircle = [this](void (KVGameScene::*figure)()) {

@@ -9,6 +9,7 @@
 #include "table/CardRules.h"
 #include "table/ColumnLayout.h"
 #include "table/Counters.h"
+#include "table/GameStatistics.h"
 #include "table/KVCard.h"
 #include "table/KVPile.h"
 #include "table/KVUndo.h"
@@ -106,6 +107,19 @@ public:
     // The stored undo stack read against the table just laid out; the default names each
     // record's card by its index, which is enough where every index is one card.
     virtual KVUndoStack readUndoStack(const std::string& text);
+
+    // --- statistics -------------------------------------------------------------------
+    // The ending of every stored-settings key of the mode ("" for Basic Mode, "_spider", ...):
+    // its saved game's and its statistics'.
+    virtual std::string keySuffix() const = 0;
+    // The game is won: it is counted (once, whatever follows), the play timer stops and play
+    // ends. The celebration calls it; a game that celebrates later calls it at once.
+    void endWonGame();
+    // "Random Deal" and "Winning Deal", tapped or by key: a played, undecided game is lost,
+    // then the deal starts.
+    void dealByButton(GameStatistics::DealKind kind);
+    // What the statistics know of the game on the table.
+    const GameStatistics::GameRecord& gameRecord() const { return mGameRecord; }
 
     // --- piles and the one move -------------------------------------------------------
     // Every pile of the game's table (the default: none, for scenes without piles).
@@ -277,6 +291,15 @@ protected:
     engine::Button* mFrameButtons[5] = {};
     // The top of the five buttons in scene coordinates (0 when none could be built).
     float mButtonRowTop = 0;
+    GameStatistics::GameRecord mGameRecord;
+
+private:
+    // Applies one counting rule to the mode's stored figures; when it changed them, writes
+    // them and the game's record together and flushes.
+    template <class Rule>
+    void countStatistics(Rule rule);
+    // A recorded move: a fresh game counts as played.
+    void countMove();
 };
 
 template <class SuitPiles>

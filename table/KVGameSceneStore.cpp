@@ -2,6 +2,7 @@
 #include "engine/Director.h"
 #include "engine/Settings.h"
 #include "table/KVGameScene.h"
+#include "table/StatisticsStore.h"
 
 namespace {
 
@@ -20,14 +21,23 @@ void KVGameScene::storeGame(const std::string& suffix, const std::vector<StoredT
         s.setIntegerForKey("kKeyTime" + suffix, mSeconds);
         if (withUndo) s.setStringForKey("kKeyUndo" + suffix, saveUndoStack(mVecUndo));
     }
+    // The statistics' record of this game goes with it, so that reading the game back
+    // knows what of it was counted.
+    StatisticsStore::writeGame(s, suffix, mGameRecord);
+    StatisticsStore::writeSavedSerial(s, suffix, mGameRecord.serial);
     s.flush();
 }
 
 bool KVGameScene::beginStoredGame(const std::string& suffix) {
+    const GameStatistics::GameRecord record = StatisticsStore::readGame(store(), suffix);
     if (!store().getBoolForKey("kKeyPlaying" + suffix, false)) {
+        // Nothing to resume: a new game, which counts for nothing until its first move.
+        mGameRecord = GameStatistics::nextGame(record, GameStatistics::DealKind::Winning);
         onStartWinDeal();
         return false;
     }
+    mGameRecord =
+        GameStatistics::restoredGame(record, StatisticsStore::readSavedSerial(store(), suffix));
     onReset();
     mPlaying = true;
     return true;

@@ -15,6 +15,7 @@ void KVGameScene::onUndo() {
     sortCardsByZorder();
     checkHintAble();
     addMove();
+    countMove();
 }
 
 void KVGameScene::pushbackUndo(const KVUndoGroup& group) {
@@ -28,4 +29,5 @@ void KVGameScene::pushbackUndo(const KVUndoGroup& group) {
     if (mHintGhost) mHintGhost->setVisible(false);
     checkHintAble();
     addMove();
+    countMove();
 }

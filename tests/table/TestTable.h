@@ -19,6 +19,7 @@ public:
     explicit TestTable(int cardCount = 52) : mCardCount(cardCount) {}
 
     std::string getSceneName() const override { return "TestTable"; }
+    std::string keySuffix() const override { return "TestTable"; }
 
     void onStartRandomDeal() override {
         journal.push_back("deal");
