@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
-#include "app/AppDelegate.h"
+#include "app/BaseSceneHolder.h"
 #include "app/RandomSequence.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
+#include "engine/Strings.h"
 #include "engine/View.h"
 
 namespace {
@@ -50,19 +51,7 @@ int Common::KVrandom(int lo, int hi, int skipA, int skipB, int percent) {
 
 std::vector<std::string> Common::splitString(const std::string& text,
                                              const std::string& separator) {
-    std::vector<std::string> pieces;
-    if (separator.empty()) {
-        pieces.push_back(text);
-        return pieces;
-    }
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos;
-         at = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
+    return engine::splitString(text, separator);
 }
 
 std::string Common::cutString(const std::string& text, int n) {
@@ -128,9 +117,9 @@ void Common::autoScaleNode(engine::Node* node) {
     }
 }
 
-void Common::setApplication(AppDelegate* app) {
+void Common::setApplication(AppDelegate* app, BaseSceneHolder* sceneHolder) {
     mApplication = app;
-    mSceneHolder = app;
+    mSceneHolder = sceneHolder;
 }
 
 void Common::setBaseScene(PXBaseScene* scene) {

@@ -30,6 +30,7 @@ public:
     // lo..hi avoiding skipA and skipB, except in `percent` of the draws.
     int KVrandom(int lo, int hi, int skipA, int skipB, int percent);
 
+    // engine::splitString, under the name the games have always called it by.
     static std::vector<std::string> splitString(const std::string& text,
                                                 const std::string& separator);
     static std::string cutString(const std::string& text, int n);
@@ -43,7 +44,9 @@ public:
     // proportions on every screen shape. Apply once after every uniform scale change.
     void autoScaleNode(engine::Node* node);
 
-    void setApplication(AppDelegate* app);
+    // `sceneHolder` is the same object as `app`, as the shell sees it (the shell never
+    // includes the application object's header).
+    void setApplication(AppDelegate* app, BaseSceneHolder* sceneHolder);
     AppDelegate* getApplication() const { return mApplication; }
     void setBaseScene(PXBaseScene* scene);
 

@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-#include "app/AppDelegate.h"
+#include "collection/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/backends/pixman/PixmanRenderer.h"

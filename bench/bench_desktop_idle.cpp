@@ -3,7 +3,7 @@
 // which the picture may change and once drawing every frame.
 #include <benchmark/benchmark.h>
 
-#include "app/AppDelegate.h"
+#include "collection/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
 #include "hosts/headless/HeadlessHost.h"

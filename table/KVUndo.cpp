@@ -3,7 +3,7 @@
 #include <cctype>
 #include <climits>
 
-#include "app/Common.h"
+#include "engine/Strings.h"
 #include "table/KVCard.h"
 
 int KVUndo::textToInt(const std::string& text) {
@@ -37,7 +37,7 @@ std::string KVUndo::save() const {
 }
 
 void KVUndo::load(const std::string& text, const std::vector<KVCard*>& cards) {
-    std::vector<std::string> parts = Common::splitString(text, ":");
+    std::vector<std::string> parts = engine::splitString(text, ":");
     if (parts.size() != 5) return;
     int index = textToInt(parts[0]);
     card = index == -1 ? nullptr : findCardByIndex(cards, index);
@@ -69,9 +69,9 @@ std::string saveUndoStack(const KVUndoStack& stack) {
 KVUndoStack loadUndoStack(const std::string& text, const std::vector<KVCard*>& cards) {
     KVUndoStack stack;
     if (text.empty()) return stack;
-    for (const std::string& groupText : Common::splitString(text, "#")) {
+    for (const std::string& groupText : engine::splitString(text, "#")) {
         KVUndoGroup group;
-        for (const std::string& recordText : Common::splitString(groupText, ",")) {
+        for (const std::string& recordText : engine::splitString(groupText, ",")) {
             KVUndo record;
             record.load(recordText, cards);
             group.push_back(record);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/Common.h"
+#include "engine/Strings.h"
 #include "table/KVCard.h"
 #include "table/KVUndo.h"
 
@@ -40,7 +40,7 @@ std::string PileText::joinColumns(const std::vector<Pile>& columns) {
 }
 
 std::vector<std::string> PileText::splitPiles(const std::string& text, size_t count) {
-    std::vector<std::string> pieces = Common::splitString(text, "#");
+    std::vector<std::string> pieces = engine::splitString(text, "#");
     if (pieces.size() != count) pieces.clear();
     return pieces;
 }
@@ -66,7 +66,7 @@ KVCard* PileText::takeCard(Pile& pool, int index) {
 PileText::Pile PileText::takePile(const std::string& text, Pile& pool, PileReading reading,
                                   size_t most) {
     Pile cards;
-    for (const std::string& piece : Common::splitString(text, ",")) {
+    for (const std::string& piece : engine::splitString(text, ",")) {
         if (cards.size() >= most) break;
         if (KVCard* card = takeCard(pool, readNumber(piece, reading))) cards.push_back(card);
     }
@@ -76,8 +76,8 @@ PileText::Pile PileText::takePile(const std::string& text, Pile& pool, PileReadi
 std::vector<PileText::ColumnEntry> PileText::takeColumn(const std::string& text, Pile& pool,
                                                         PileReading reading) {
     std::vector<ColumnEntry> entries;
-    for (const std::string& piece : Common::splitString(text, ",")) {
-        const std::vector<std::string> parts = Common::splitString(piece, ":");
+    for (const std::string& piece : engine::splitString(text, ",")) {
+        const std::vector<std::string> parts = engine::splitString(piece, ":");
         const bool hasFlag = parts.size() >= 2;
         if (!reading.looseEntries && parts.size() != 2) continue;
         KVCard* card = takeCard(pool, readNumber(parts[0], reading));

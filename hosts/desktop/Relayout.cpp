@@ -7,32 +7,10 @@
 
 #include "app/PXBaseScene.h"
 #include "app/SceneSwitch.h"
+#include "collection/Games.h"
 #include "engine/Director.h"
 #include "engine/View.h"
-#include "freecell/SolitaireScene5.h"
-#include "klondike/SolitaireScene.h"
-#include "spider/SolitaireScene2.h"
-#include "spider/SolitaireScene3.h"
-#include "spider/SolitaireScene4.h"
-
-namespace {
-
-template <class Scene>
-std::unique_ptr<PXBaseScene> make() {
-    return std::make_unique<Scene>();
-}
-
-// The game screens by the name they report.
-const std::map<std::string, std::unique_ptr<PXBaseScene> (*)()>& gameScreens() {
-    static const std::map<std::string, std::unique_ptr<PXBaseScene> (*)()> screens = {
-        {"SolitaireScene", make<SolitaireScene>},   {"SolitaireScene2", make<SolitaireScene2>},
-        {"SolitaireScene3", make<SolitaireScene3>}, {"SolitaireScene4", make<SolitaireScene4>},
-        {"SolitaireScene5", make<SolitaireScene5>},
-    };
-    return screens;
-}
-
-}  // namespace
+#include "table/KVGameScene.h"
 
 bool relayoutRunningScene(engine::Size frame) {
     auto& director = engine::Director::getInstance();
@@ -40,10 +18,10 @@ bool relayoutRunningScene(engine::Size frame) {
     engine::View* view = director.getOpenGLView();
     if (!scene || !view || frame.width <= 0 || frame.height <= 0) return false;
     const std::string name = scene->getSceneName();
-    const auto game = gameScreens().find(name);
-    if (name != "MainMenu" && game == gameScreens().end()) return false;
+    const GameInfo* game = gameWithScene(name);
+    if (name != "MainMenu" && game == nullptr) return false;
 
     scene->didEnterBackground();  // a game stores itself; the menu has nothing to keep
     view->setFrameSize(frame);
-    return game == gameScreens().end() ? switchToMainMenu() : switchToScene(game->second());
+    return game == nullptr ? switchToMainMenu() : switchToScene(game->make());
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
 #include "app/Sound.h"
+#include "collection/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "collection/Games.h"
 #include "table/Counters.h"
 #include "table/KVGameScene.h"
 
@@ -18,31 +19,6 @@ struct Place {
     int pile;
     auto operator<=>(const Place&) const = default;
 };
-
-struct Layout {
-    int goals = 0;       // foundations, "Goals"
-    int stockPiles = 0;  // "ViewHiden": piles joined by "#" (Spider) ...
-    bool stockRow = false;
-    int wasteSlots = 0;  // "ViewShow": the waste or the free cells; a card's column is its slot
-    int columns = 0;     // "7Cols"
-    bool spiderGoals = false;  // complete runs king to ace
-};
-
-bool layoutFor(const std::string& scene, Layout& out) {
-    if (scene == "SolitaireScene") {
-        out = Layout{4, 1, false, 3, 7, false};
-        return true;
-    }
-    if (scene == "SolitaireScene2" || scene == "SolitaireScene3" || scene == "SolitaireScene4") {
-        out = Layout{8, 5, true, 0, 10, true};
-        return true;
-    }
-    if (scene == "SolitaireScene5") {
-        out = Layout{4, 1, false, 4, 8, false};
-        return true;
-    }
-    return false;
-}
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> out;
@@ -91,8 +67,9 @@ public:
     std::vector<std::string> run() {
         nlohmann::json dump;
         mScene.describe(dump);
-        Layout layout;
-        if (!layoutFor(mScene.getSceneName(), layout)) return {};
+        const GameInfo* game = gameWithScene(mScene.getSceneName());
+        if (game == nullptr) return {};
+        const TableShape& layout = game->shape;
         const nlohmann::json& piles = dump["piles"];
         auto text = [&](const char* name) { return piles.value(name, std::string()); };
 
@@ -153,7 +130,7 @@ private:
 
     // The piles' texts and the cards' own states must tell the same story, card by card:
     // the same indices (each index as often) in each place, faces included.
-    void compareWithCards(const Layout& layout) {
+    void compareWithCards(const TableShape& layout) {
         using Key = std::tuple<int, int, int, int>;  // state, pile, index, flag
         std::map<Key, int> fromPiles, fromCards;
         for (const auto& [place, entries] : mPiles) {
@@ -214,7 +191,7 @@ private:
         }
     }
 
-    void checkOrder(const Layout& layout) {
+    void checkOrder(const TableShape& layout) {
         for (const auto& [place, entries] : mPiles) {
             if (place.state == KVCard::STATE_COLUMN_OPEN) {
                 bool seenOpen = false;

@@ -53,6 +53,7 @@ target_include_directories(lumorra_web_sqlite PUBLIC ${LUMORRA_WEB_SOURCES}/sqli
 target_compile_options(lumorra_web_sqlite PRIVATE -w)
 add_library(SQLite::SQLite3 ALIAS lumorra_web_sqlite)
 
-foreach(dir engine platform app table klondike spider freecell hosts/web)
+include(${CMAKE_SOURCE_DIR}/collection/Games.cmake)
+foreach(dir engine platform app table ${LUMORRA_GAME_DIRS} collection hosts/web)
   add_subdirectory(${dir})
 endforeach()

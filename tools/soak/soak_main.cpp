@@ -16,7 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppDelegate.h"
+#include "collection/AppDelegate.h"
+#include "collection/Games.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -32,9 +33,21 @@ using solver::Mode;
 
 namespace {
 
-const Mode kModes[] = {Mode::Klondike, Mode::Spider1, Mode::Spider2, Mode::Spider4, Mode::FreeCell};
-const char* const kSceneOf[] = {"SolitaireScene", "SolitaireScene2", "SolitaireScene3",
-                                "SolitaireScene4", "SolitaireScene5"};
+// The games of the registry with the solver's mode of each, in menu order.
+struct SoakMode {
+    const GameInfo* game;
+    Mode mode;
+};
+const std::vector<SoakMode>& soakModes() {
+    static const std::vector<SoakMode> modes = [] {
+        std::vector<SoakMode> out;
+        for (const GameInfo& g : games()) out.push_back({&g, *solver::parseMode(g.id)});
+        return out;
+    }();
+    return modes;
+}
+Mode modeOf(int m) { return soakModes()[static_cast<size_t>(m)].mode; }
+int modeCount() { return static_cast<int>(soakModes().size()); }
 
 // The frame's buttons, in design units.
 const Vec2 kUndo{650, 50}, kHint{550, 50}, kRandomDeal{210, 50}, kWinningDeal{405, 50},
@@ -51,8 +64,8 @@ struct Options {
     double seconds = 120;
     long actions = 0;  // 0: until the time is up
     unsigned seed = 1;
-    int reportEvery = 20;                   // seconds between progress lines
-    std::vector<int> modes{0, 1, 2, 3, 4};  // which the menu opens, by index in kModes
+    int reportEvery = 20;    // seconds between progress lines
+    std::vector<int> modes;  // which the menu opens, by index in soakModes(); empty: all
 };
 
 struct ModeTally {
@@ -96,8 +109,9 @@ public:
 private:
     KVGameScene* game() const { return dynamic_cast<KVGameScene*>(mHost->runningScene()); }
     int modeIndex(const KVGameScene& scene) const {
-        for (int m = 0; m < 5; ++m)
-            if (scene.getSceneName() == kSceneOf[m]) return m;
+        for (int m = 0; m < modeCount(); ++m)
+            if (scene.getSceneName() == soakModes()[static_cast<size_t>(m)].game->sceneName)
+                return m;
         return -1;
     }
     long totalWins() const {
@@ -167,14 +181,16 @@ private:
 
     bool coin(double p) { return std::uniform_real_distribution<double>(0, 1)(mRandom) < p; }
 
-    // The menu opens one of the modes with the fewest wins so far, at random among them: a
-    // mode whose games are hard to win (Spider with four suits) gets the time it needs to
-    // reach its win path too, instead of the time going to the modes that win quickly.
+    // The menu opens one of the modes with the fewest wins so far (wins divided by the
+    // mode's soak weight), at random among them: a mode whose games are hard to win (Spider
+    // with four suits) gets the time it needs to reach its win path too, instead of the time
+    // going to the modes that win quickly.
     void enterMode() {
-        long fewest = -1;
+        double fewest = -1;
         std::vector<int> candidates;
         for (int m : mOptions.modes) {
-            const long wins = mTally[m].wins;
+            const double wins = static_cast<double>(mTally[m].wins) /
+                                soakModes()[static_cast<size_t>(m)].game->soakWeight;
             if (fewest < 0 || wins < fewest) {
                 fewest = wins;
                 candidates.clear();
@@ -186,7 +202,7 @@ private:
         nlohmann::json dump;
         mHost->runningScene()->describe(dump);
         for (const auto& b : dump.value("buttons", nlohmann::json::array())) {
-            if (b.value("text", "") == solver::menuText(kModes[m])) {
+            if (b.value("text", "") == solver::menuText(modeOf(m))) {
                 mHost->tap(Vec2(b.value("x", 0.f), b.value("y", 0.f)));
             }
         }
@@ -216,7 +232,7 @@ private:
             return;
         }
         std::string error;
-        auto now = solver::readTable(kModes[m], scene, error);
+        auto now = solver::readTable(modeOf(m), scene, error);
         if (!now) {
             tapAnyCard(scene);
             return;
@@ -232,7 +248,7 @@ private:
                 return;
             }
             const solver::Answer answer =
-                solver::solvePosition(kModes[m], *now, solver::Budget{100'000, 0.5});
+                solver::solvePosition(modeOf(m), *now, solver::Budget{100'000, 0.5});
             if (answer.outcome != solver::Outcome::Won) {
                 mNextSolve = mActions + 60;
                 tapAnyCard(scene);
@@ -245,7 +261,7 @@ private:
         mPlanTable = piles(scene);
         std::ostringstream commands;
         const solver::Line one = oneMove(mPlan->line, mPlanStep);
-        if (solver::playOnHost(*mHost, scene, kModes[m], *now, one, commands, error)) {
+        if (solver::playOnHost(*mHost, scene, modeOf(m), *now, one, commands, error)) {
             ++mPlanStep;
             mPlanTable = piles(scene);
         } else {
@@ -386,8 +402,8 @@ private:
         out["fullUndoChecks"] = mFullUndos;
         out["audioRecordKept"] = mHost->audio().played().size();
         out["audioPlayed"] = mHost->audio().playedCount();
-        for (int m = 0; m < 5; ++m) {
-            out["modes"][solver::modeName(kModes[m])] = {{"actions", mTally[m].actions},
+        for (int m = 0; m < modeCount(); ++m) {
+            out["modes"][solver::modeName(modeOf(m))] = {{"actions", mTally[m].actions},
                                                          {"games", mTally[m].games},
                                                          {"wins", mTally[m].wins},
                                                          {"solved", mTally[m].solved}};
@@ -403,7 +419,7 @@ private:
     AppDelegate mApp;
     std::unique_ptr<HeadlessHost> mHost;
     long mActions = 0, mViolations = 0, mFullUndos = 0;
-    ModeTally mTally[5];
+    std::vector<ModeTally> mTally = std::vector<ModeTally>(soakModes().size());
     bool mWon = false;
     std::optional<solver::Answer> mPlan;
     size_t mPlanStep = 0;
@@ -440,12 +456,14 @@ int main(int argc, char** argv) {
             std::stringstream list(value());
             std::string name;
             while (std::getline(list, name, ',')) {
-                for (int m = 0; m < 5; ++m)
-                    if (name == solver::modeName(kModes[m])) o.modes.push_back(m);
+                for (int m = 0; m < modeCount(); ++m)
+                    if (name == soakModes()[static_cast<size_t>(m)].game->id) o.modes.push_back(m);
             }
             if (o.modes.empty()) {
-                std::fprintf(stderr,
-                             "--modes: none of klondike, spider1, spider2, spider4, freecell\n");
+                std::string known;
+                for (const GameInfo& g : games())
+                    known += std::string(known.empty() ? "" : ", ") + g.id;
+                std::fprintf(stderr, "--modes: none of %s\n", known.c_str());
                 return 2;
             }
         } else {
@@ -455,6 +473,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (o.modes.empty())
+        for (int m = 0; m < modeCount(); ++m) o.modes.push_back(m);
     Soak soak(o);
     return soak.run();
 }

@@ -39,9 +39,8 @@ int main(int argc, char** argv) {
     unsigned deals = 1000;
     int jobs = static_cast<int>(std::thread::hardware_concurrency());
     solver::Budget budget{.nodes = 200'000, .seconds = 10};
-    std::vector<solver::Mode> modes{solver::Mode::Klondike, solver::Mode::Spider1,
-                                    solver::Mode::Spider2, solver::Mode::Spider4,
-                                    solver::Mode::FreeCell};
+    std::vector<solver::Mode> modes;  // every game of the registry, in menu order
+    for (const GameInfo& game : games()) modes.push_back(*solver::parseMode(game.id));
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) {

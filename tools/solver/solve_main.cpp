@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "collection/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
@@ -194,7 +195,9 @@ int main(int argc, char** argv) {
         if (answer.outcome != solver::Outcome::Won) return fail("no winning line, so no script");
         std::ofstream out(o.script, std::ios::binary);
         if (!out) return fail("cannot write " + o.script);
-        solver::ScriptRequest request{*o.mode, o.store.empty() ? o.writeStore : o.store, *o.size};
+        AppDelegate app;
+        solver::ScriptRequest request{*o.mode, o.store.empty() ? o.writeStore : o.store, *o.size,
+                                      &app};
         if (!solver::writeScript(request, *position, answer, out, error))
             return fail("the game did not follow the line: " + error);
     }

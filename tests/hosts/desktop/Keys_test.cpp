@@ -7,9 +7,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "app/AppDelegate.h"
 #include "app/Common.h"
 #include "app/Sound.h"
+#include "collection/AppDelegate.h"
 #include "engine/Director.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "table/KVGameScene.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppDelegate.h"
+#include "collection/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/View.h"
 #include "hosts/headless/HeadlessHost.h"

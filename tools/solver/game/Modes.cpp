@@ -8,17 +8,16 @@ namespace {
 struct ModeInfo {
     Mode mode;
     const char* name;
-    const char* menu;
-    const char* playing;
+    const char* game;  // the registry's id of the game whose positions it reads
 };
 constexpr ModeInfo kModes[] = {
-    {Mode::Klondike, "klondike", "Basic Mode", "kKeyPlaying"},
-    {Mode::Spider1, "spider1", "Spider 1 Suit", "kKeyPlaying_spider"},
-    {Mode::Spider2, "spider2", "Spider 2 Suit", "kKeyPlaying_spider3"},
-    {Mode::Spider4, "spider4", "Spider 4 Suit", "kKeyPlaying_spider4"},
-    {Mode::FreeCell, "freecell", "Free Cell", "kKeyPlayingFreecell"},
-    {Mode::FreeCellTextbook, "freecell-textbook", "Free Cell", "kKeyPlayingFreecell"},
-    {Mode::KlondikeTextbook, "klondike-textbook", "Basic Mode", "kKeyPlaying"},
+    {Mode::Klondike, "klondike", "klondike"},
+    {Mode::Spider1, "spider1", "spider1"},
+    {Mode::Spider2, "spider2", "spider2"},
+    {Mode::Spider4, "spider4", "spider4"},
+    {Mode::FreeCell, "freecell", "freecell"},
+    {Mode::FreeCellTextbook, "freecell-textbook", "freecell"},
+    {Mode::KlondikeTextbook, "klondike-textbook", "klondike"},
 };
 const ModeInfo& info(Mode mode) {
     for (const auto& m : kModes)
@@ -74,8 +73,9 @@ std::optional<Mode> parseMode(const std::string& name) {
     return std::nullopt;
 }
 const char* modeName(Mode mode) { return info(mode).name; }
-const char* menuText(Mode mode) { return info(mode).menu; }
-const char* playingKey(Mode mode) { return info(mode).playing; }
+const GameInfo& gameOf(Mode mode) { return *gameWithId(info(mode).game); }
+const char* menuText(Mode mode) { return gameOf(mode).menuText; }
+std::string playingKey(Mode mode) { return std::string("kKeyPlaying") + gameOf(mode).keySuffix; }
 int spiderSuits(Mode mode) { return mode == Mode::Spider1 ? 1 : mode == Mode::Spider2 ? 2 : 4; }
 bool isSpider(Mode mode) {
     return mode == Mode::Spider1 || mode == Mode::Spider2 || mode == Mode::Spider4;

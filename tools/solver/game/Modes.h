@@ -5,14 +5,15 @@
 #include <variant>
 #include <vector>
 
+#include "collection/Games.h"
 #include "tools/solver/FreeCell.h"
 #include "tools/solver/Klondike.h"
 #include "tools/solver/KlondikeTextbook.h"
 #include "tools/solver/Search.h"
 #include "tools/solver/Spider.h"
 
-// The solver's view of the five games plus textbook FreeCell: which rules, which scene,
-// which menu button, which stored keys.
+// The solver's view of the games plus textbook FreeCell and Klondike: which rules; the
+// scene, menu button and stored keys come from the registry of the games.
 namespace solver {
 
 enum class Mode {
@@ -27,10 +28,13 @@ enum class Mode {
 
 std::optional<Mode> parseMode(const std::string& name);
 const char* modeName(Mode mode);
+// The registry's row of the game whose scene the mode reads (the textbook rule sets read
+// the game's Klondike and FreeCell).
+const GameInfo& gameOf(Mode mode);
 // The main menu's button that opens the mode's game.
 const char* menuText(Mode mode);
 // The stored key saying that the mode's game is in progress.
-const char* playingKey(Mode mode);
+std::string playingKey(Mode mode);
 int spiderSuits(Mode mode);
 bool isSpider(Mode mode);
 bool isFreeCell(Mode mode);

@@ -11,7 +11,6 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include "app/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/View.h"
 #include "freecell/SolitaireScene5.h"
@@ -333,8 +332,7 @@ bool writeScript(const ScriptRequest& request, const Position& start, const Answ
         options.storePath = copy.string();
         options.mute = true;
         HeadlessHost host(options);
-        AppDelegate app;
-        if (!host.launch(app)) {
+        if (request.app == nullptr || !host.launch(*request.app)) {
             error = "the game could not start";
         } else {
             Player player(host, out);

@@ -8,6 +8,9 @@
 
 class HeadlessHost;
 class KVGameScene;
+namespace engine {
+class Application;
+}
 
 namespace solver {
 
@@ -15,6 +18,9 @@ struct ScriptRequest {
     Mode mode = Mode::FreeCell;
     std::string storePath;         // the saved game the script's run opens (left unchanged)
     engine::Size frame{411, 846};  // window pixels
+    // The application the run starts, whose first scene is the main menu (the command
+    // hands in the collection's AppDelegate, so this library does not link the menu).
+    engine::Application* app = nullptr;
 };
 
 // Plays `answer`'s winning line in the real game on a headless host opened on a copy of the

@@ -6,9 +6,7 @@
 #include "freecell/SolitaireScene5.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "klondike/SolitaireScene.h"
-#include "spider/SolitaireScene2.h"
-#include "spider/SolitaireScene3.h"
-#include "spider/SolitaireScene4.h"
+#include "spider/SpiderScene.h"
 
 namespace solver {
 
@@ -115,26 +113,7 @@ std::optional<Position> readFreeCell(SolitaireScene5& scene, std::string& error)
 }  // namespace
 
 std::unique_ptr<engine::Scene> makeScene(Mode mode) {
-    std::unique_ptr<PXBaseScene> scene;
-    switch (mode) {
-        case Mode::Klondike:
-        case Mode::KlondikeTextbook:
-            scene = std::make_unique<SolitaireScene>();
-            break;
-        case Mode::Spider1:
-            scene = std::make_unique<SolitaireScene2>();
-            break;
-        case Mode::Spider2:
-            scene = std::make_unique<SolitaireScene3>();
-            break;
-        case Mode::Spider4:
-            scene = std::make_unique<SolitaireScene4>();
-            break;
-        case Mode::FreeCell:
-        case Mode::FreeCellTextbook:
-            scene = std::make_unique<SolitaireScene5>();
-            break;
-    }
+    std::unique_ptr<KVGameScene> scene = gameOf(mode).make();
     // Built as the menu's buttons build it: the table, then the stored game or a deal.
     if (!scene || !scene->init()) return nullptr;
     return scene;
@@ -188,7 +167,7 @@ void storeFreeCell(HeadlessHost& host, const FreeCellPosition& s) {
         for (int i = 0; i < col.size; ++i)
             cols += (i ? "," : "") + std::to_string(col.at(i)) + (i < col.down ? ":0" : ":1");
     }
-    store.setBoolForKey("kKeyPlayingFreecell", true);
+    store.setBoolForKey(playingKey(Mode::FreeCell), true);
     store.setStringForKey("kKeyGoalsFreecell", goals);
     store.setStringForKey("kKeyViewHidenFreecell", "");
     store.setStringForKey("kKeyViewShowFreecell", cells);

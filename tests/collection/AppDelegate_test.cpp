@@ -1,4 +1,4 @@
-#include "app/AppDelegate.h"
+#include "collection/AppDelegate.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/MainMenu.h"
+#include "collection/MainMenu.h"
 
 #include <cstdlib>
 #include <memory>
@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/AppDelegate.h"
 #include "app/Common.h"
+#include "collection/AppDelegate.h"
+#include "collection/Games.h"
 #include "engine/Director.h"
 #include "engine/SkeletonAnimation.h"
 #include "hosts/headless/HeadlessHost.h"
@@ -46,19 +47,18 @@ protected:
     MainMenu* menu = nullptr;
 };
 
-TEST_F(MainMenuTest, SixButtonsEvenlySpacedBelowTheMiddle) {
+TEST_F(MainMenuTest, OneButtonPerGameThenExitEvenlySpacedBelowTheMiddle) {
     launch();
     EXPECT_EQ(menu->getSceneName(), "MainMenu");
     const nlohmann::json list = buttons();
-    const std::vector<std::string> texts{"Basic Mode",    "Spider 1 Suit", "Spider 2 Suit",
-                                         "Spider 4 Suit", "Free Cell",     "Exit"};
-    const std::vector<float> ys{835, 725, 615, 505, 395, 285};
+    std::vector<std::string> texts;
+    for (const GameInfo& game : games()) texts.push_back(game.menuText);
+    texts.push_back("Exit");
     ASSERT_EQ(list.size(), texts.size());
     float sum = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(list[i]["text"], texts[i]);
         EXPECT_FLOAT_EQ(list[i]["x"].get<float>(), 360.0f);
-        EXPECT_FLOAT_EQ(list[i]["y"].get<float>(), ys[i]);
         EXPECT_EQ(list[i]["opacity"], 255);
         if (i > 0) {
             EXPECT_FLOAT_EQ(list[i - 1]["y"].get<float>() - list[i]["y"].get<float>(), 110);
@@ -66,6 +66,8 @@ TEST_F(MainMenuTest, SixButtonsEvenlySpacedBelowTheMiddle) {
         sum += list[i]["y"].get<float>();
     }
     EXPECT_FLOAT_EQ(sum / list.size(), 640.0f - 80.0f);
+    // Today's five games: the first button where the hosts' tests tap "Basic Mode".
+    EXPECT_FLOAT_EQ(list[0]["y"].get<float>(), 835.0f);
 }
 
 TEST_F(MainMenuTest, ExitEndsTheEngine) {

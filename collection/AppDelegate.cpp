@@ -1,12 +1,12 @@
-#include "app/AppDelegate.h"
+#include "collection/AppDelegate.h"
 
 #include <memory>
 
 #include "app/Common.h"
 #include "app/DesignSize.h"
-#include "app/MainMenu.h"
 #include "app/PXBaseScene.h"
 #include "app/SceneSwitch.h"
+#include "collection/MainMenu.h"
 #include "engine/Backends.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -17,7 +17,7 @@
 AppDelegate::~AppDelegate() {
     // Common outlives us; it must not call back into an application that is gone.
     Common& common = Common::getInstance();
-    if (common.getApplication() == this) common.setApplication(nullptr);
+    if (common.getApplication() == this) common.setApplication(nullptr, nullptr);
 }
 
 void AppDelegate::initGLContextAttrs() { mGLContextAttrs = GLContextAttrs{8, 8, 8, 8, 24, 8}; }
@@ -38,7 +38,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60.0);
     director.setKeepScreenOn(true);
 
-    Common::getInstance().setApplication(this);
+    Common::getInstance().setApplication(this, this);
     setMainMenuFactory([] { return std::unique_ptr<PXBaseScene>(new MainMenu()); });
 
     auto menu = std::make_unique<MainMenu>();

@@ -1,4 +1,4 @@
-#include "app/MainMenu.h"
+#include "collection/MainMenu.h"
 
 #include <functional>
 #include <memory>
@@ -8,29 +8,16 @@
 
 #include "app/Common.h"
 #include "app/SceneSwitch.h"
+#include "collection/Games.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
-
-#include "freecell/SolitaireScene5.h"
-#include "klondike/SolitaireScene.h"
-#include "spider/SolitaireScene2.h"
-#include "spider/SolitaireScene3.h"
-#include "spider/SolitaireScene4.h"
+#include "table/KVGameScene.h"
 
 using engine::Vec2;
-
-namespace {
-
-template <class Scene>
-std::function<void()> switchTo() {
-    return [] { switchToScene(std::make_unique<Scene>()); };
-}
-
-}  // namespace
 
 bool MainMenu::init() {
     if (!PXBaseScene::init()) return false;
@@ -93,11 +80,8 @@ void MainMenu::addButtons() {
         std::function<void()> action;
     };
     std::vector<Mode> modes;
-    modes.push_back({"Basic Mode", switchTo<SolitaireScene>()});
-    modes.push_back({"Spider 1 Suit", switchTo<SolitaireScene2>()});
-    modes.push_back({"Spider 2 Suit", switchTo<SolitaireScene3>()});
-    modes.push_back({"Spider 4 Suit", switchTo<SolitaireScene4>()});
-    modes.push_back({"Free Cell", switchTo<SolitaireScene5>()});
+    for (const GameInfo& game : games())
+        modes.push_back({game.menuText, [make = game.make] { switchToScene(make()); }});
     modes.push_back({"Exit", [] { engine::Director::getInstance().end(); }});
 
     std::vector<engine::Button*> buttons;
