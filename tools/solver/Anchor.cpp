@@ -6,7 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "tools/solver/FreeCell.h"
+#include "solver/FreeCell.h"
+#include "solver/Solver.h"
 #include "tools/solver/MsDeal.h"
 
 namespace solver {
@@ -20,20 +21,28 @@ AnchorResult runAnchor(unsigned first, unsigned last, int jobs, Budget budget,
     std::atomic<unsigned> next{first};
     std::mutex lock;
     const FreeCellGame game(FreeCellRules{.textbook = true});
-    std::vector<FreeCellGame> variants;
-    for (const auto& w : FreeCellGame::kWeighings)
-        variants.emplace_back(FreeCellRules{.textbook = true}, w);
+    // The sound search's textbook rules are proven (README); the plain re-proof of the lost
+    // deal would only repeat it far more slowly, and fc-solve checks the range anyway.
+    const Limits limits{.nodes = budget.nodes,
+                        .seconds = budget.seconds,
+                        .bytes = std::size_t{1} << 30,
+                        .recheck = false};
+    (void)bestFirstNodes;
     auto work = [&] {
+        Solver solver;
         for (unsigned n = next++; n <= last; n = next++) {
             const FreeCellPosition start = msDeal(n);
-            const auto solution = solve(variants, start, budget, bestFirstNodes);
-            const bool replayed =
-                solution.outcome != Outcome::Won || replayWins(game, start, solution.moves);
+            solver.start(Rules::FreeCellTextbook, start, limits);
+            const Verdict verdict = solver.finish();
+            bool replayed = true;
+            if (verdict == Verdict::Won)
+                replayed =
+                    replayWins(game, start, std::get<std::vector<FreeCellMove>>(solver.line()));
             std::lock_guard<std::mutex> guard(lock);
-            result.nodes += solution.nodes;
+            result.nodes += solver.nodes();
             if (!replayed) result.badReplay.push_back(n);
-            if (solution.outcome == Outcome::Lost) result.lost.push_back(n);
-            if (solution.outcome == Outcome::Unknown) result.unknown.push_back(n);
+            if (verdict == Verdict::Lost) result.lost.push_back(n);
+            if (verdict == Verdict::Unknown) result.unknown.push_back(n);
         }
     };
     std::vector<std::thread> threads;

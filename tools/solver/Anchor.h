@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/solver/Search.h"
+#include "solver/Search.h"
 
 namespace solver {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/solver/FreeCell.h"
+#include "solver/FreeCell.h"
 
 namespace solver {
 

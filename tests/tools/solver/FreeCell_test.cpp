@@ -1,10 +1,10 @@
-#include "tools/solver/FreeCell.h"
+#include "solver/FreeCell.h"
 
 #include <gtest/gtest.h>
 
+#include "solver/Search.h"
 #include "tools/solver/Anchor.h"
 #include "tools/solver/MsDeal.h"
-#include "tools/solver/Search.h"
 
 using CardRules::indexOf;
 using solver::FreeCellGame;
@@ -89,7 +89,7 @@ TEST(FreeCellGame, TapsChooseTheDestinationInTheGame) {
 TEST(FreeCellGame, SolvesAndReplays) {
     const FreeCellGame game(FreeCellRules{true});
     const FreeCellPosition start = solver::msDeal(164);
-    const auto solution = solver::solve(game, start, solver::Budget{});
+    const auto solution = solver::bestFirst(game, start, solver::Budget{});
     ASSERT_EQ(solution.outcome, solver::Outcome::Won);
     EXPECT_TRUE(solver::replayWins(game, start, solution.moves));
     auto broken = solution.moves;

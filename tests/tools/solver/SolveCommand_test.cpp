@@ -174,4 +174,14 @@ TEST_F(SolveCommand, AnswersTheClassicDeals) {
     EXPECT_EQ(lastLine(won.out)["result"], "won");
 }
 
+// Textbook Klondike's "Random Deal" seed 281 is won in about 90 moves, but only if the waste's
+// top card is not sent home as soon as it fits: taking it off the waste shifts the turns of
+// three, so the card the win needs never comes to the top. A search that made that move by
+// itself answered "lost".
+TEST_F(SolveCommand, TextbookKlondikeKeepsTheWasteInItsTurns) {
+    const Result r = solve("--game klondike-textbook --deal random --seed 281 --nodes 2000000");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lastLine(r.out)["result"], "won") << r.out;
+}
+
 }  // namespace

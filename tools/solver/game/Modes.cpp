@@ -25,46 +25,6 @@ const ModeInfo& info(Mode mode) {
     return kModes[0];
 }
 
-template <class Game>
-Answer run(const std::vector<Game>& variants, const typename Game::State& start, Budget budget,
-           std::uint64_t tryNodes) {
-    const Game& game = variants.front();
-    const auto solution = solve(variants, start, budget, tryNodes);
-    Answer a;
-    auto moves = solution.moves;
-    if constexpr (std::is_same_v<Game, KlondikeGame>) moves = game.expand(moves);
-    a.outcome = solution.outcome;
-    a.nodes = solution.nodes;
-    a.seconds = solution.seconds;
-    a.moves = moves.size();
-    if (a.outcome == Outcome::Won) {
-        a.replayed = replayWins(game, start, moves);
-        // A line the checker refuses is a fault of the search, never a win.
-        if (!a.replayed) a.outcome = Outcome::Unknown;
-    }
-    a.line = moves;
-    return a;
-}
-// The same checks for lines found by restarted depth-first searches.
-template <class Game>
-Answer runRestarts(const std::vector<Game>& variants, const typename Game::State& start,
-                   Budget budget) {
-    const auto solution = restarts(variants, start, budget);
-    Answer a;
-    auto moves = solution.moves;
-    if constexpr (std::is_same_v<Game, KlondikeGame>) moves = variants.front().expand(moves);
-    a.outcome = solution.outcome;
-    a.nodes = solution.nodes;
-    a.seconds = solution.seconds;
-    a.moves = moves.size();
-    if (a.outcome == Outcome::Won) {
-        a.replayed = replayWins(variants.front(), start, moves);
-        if (!a.replayed) a.outcome = Outcome::Unknown;
-    }
-    a.line = moves;
-    return a;
-}
-
 }  // namespace
 
 std::optional<Mode> parseMode(const std::string& name) {
@@ -86,39 +46,53 @@ bool isTextbook(Mode mode) {
     return mode == Mode::FreeCellTextbook || mode == Mode::KlondikeTextbook;
 }
 
-TextbookKlondikePosition textbookOf(const KlondikePosition& k) {
-    TextbookKlondikePosition t;
-    t.columns = k.columns;
-    for (int i = 0; i < k.waste.size; ++i) t.round.push(k.waste.at(i));
-    for (int i = 0; i < k.stock.size; ++i) t.round.push(k.stock.at(i));
-    t.turned = k.waste.size;
-    t.home = k.home;
-    return t;
+Rules rulesOf(Mode mode) {
+    switch (mode) {
+        case Mode::Klondike:
+            return Rules::Klondike;
+        case Mode::Spider1:
+            return Rules::Spider1;
+        case Mode::Spider2:
+            return Rules::Spider2;
+        case Mode::Spider4:
+            return Rules::Spider4;
+        case Mode::FreeCell:
+            return Rules::FreeCell;
+        case Mode::FreeCellTextbook:
+            return Rules::FreeCellTextbook;
+        case Mode::KlondikeTextbook:
+            break;
+    }
+    return Rules::KlondikeTextbook;
 }
 
-Answer solvePosition(Mode mode, const Position& position, Budget budget) {
-    if (mode == Mode::KlondikeTextbook) {
-        std::vector<TextbookKlondikeGame> variants;
-        for (std::uint64_t k = 0; k < TextbookKlondikeGame::kRestarts; ++k)
-            variants.emplace_back(k * 0x9e3779b9ULL);
-        return runRestarts(variants, textbookOf(std::get<KlondikePosition>(position)), budget);
+Answer solvePosition(Mode mode, const Position& position, Budget budget, bool recheck) {
+    Solver solver;
+    Limits limits{.nodes = budget.nodes, .seconds = budget.seconds, .recheck = recheck};
+    // The tools run one search a thread, beside nothing else: memory is not the live table's.
+    limits.bytes = std::size_t{2} << 30;
+    solver.start(rulesOf(mode), position, limits);
+    solver.finish();
+    Answer a;
+    switch (solver.verdict()) {
+        case Verdict::Won:
+            a.outcome = Outcome::Won;
+            a.replayed = true;
+            break;
+        case Verdict::Lost:
+            a.outcome = Outcome::Lost;
+            break;
+        default:
+            a.outcome = Outcome::Unknown;
+            break;
     }
-    if (mode == Mode::Klondike) {
-        std::vector<KlondikeGame> variants;
-        for (std::uint64_t k = 0; k < KlondikeGame::kRestarts; ++k)
-            variants.emplace_back(k * 0x9e3779b9ULL);
-        return runRestarts(variants, std::get<KlondikePosition>(position), budget);
-    }
-    if (isSpider(mode)) {
-        std::vector<SpiderGame> variants;
-        for (std::uint64_t k = 0; k < SpiderGame::kRestarts; ++k)
-            variants.emplace_back(SpiderRules{spiderSuits(mode), k * 0x9e3779b9ULL});
-        return runRestarts(variants, std::get<SpiderPosition>(position), budget);
-    }
-    std::vector<FreeCellGame> variants;
-    for (const auto& w : FreeCellGame::kWeighings)
-        variants.emplace_back(FreeCellRules{mode == Mode::FreeCellTextbook}, w);
-    return run(variants, std::get<FreeCellPosition>(position), budget, 50'000);
+    a.line = solver.line();
+    a.moves = a.outcome == Outcome::Won ? solver.lineLength() : 0;
+    a.nodes = solver.nodes();
+    a.seconds = solver.seconds();
+    a.disagreed = solver.disagreed();
+    a.peakBytes = solver.peakBytes();
+    return a;
 }
 
 std::string answerJson(Mode mode, const Answer& a) {

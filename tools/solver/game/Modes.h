@@ -6,11 +6,7 @@
 #include <vector>
 
 #include "collection/Games.h"
-#include "tools/solver/FreeCell.h"
-#include "tools/solver/Klondike.h"
-#include "tools/solver/KlondikeTextbook.h"
-#include "tools/solver/Search.h"
-#include "tools/solver/Spider.h"
+#include "solver/Solver.h"
 
 // The solver's view of the games plus textbook FreeCell and Klondike: which rules; the
 // scene, menu button and stored keys come from the registry of the games.
@@ -42,9 +38,8 @@ bool isKlondike(Mode mode);
 // The textbook rule sets are not the game's: their lines cannot be played in the game.
 bool isTextbook(Mode mode);
 
-using Position = std::variant<KlondikePosition, SpiderPosition, FreeCellPosition>;
-using Line = std::variant<std::vector<KlondikeMove>, std::vector<SpiderMove>,
-                          std::vector<FreeCellMove>, std::vector<TextbookKlondikeMove>>;
+// The library's rule set of the mode.
+Rules rulesOf(Mode mode);
 
 struct Answer {
     Outcome outcome = Outcome::Unknown;
@@ -52,12 +47,15 @@ struct Answer {
     std::size_t moves = 0;
     std::uint64_t nodes = 0;
     double seconds = 0;
-    bool replayed = false;  // the line was checked move by move and ends in a win
+    bool replayed = false;   // the line was checked move by move and ends in a win
+    bool disagreed = false;  // the plain re-proof found a win where the sound search had not
+    std::size_t peakBytes = 0;
 };
 
-// Searches `position` under the mode's rules and replays a found line through the move
-// checker before calling it won.
-Answer solvePosition(Mode mode, const Position& position, Budget budget);
+// Searches `position` under the mode's rules (solver/Solver.h); a found line was replayed
+// through the move checker before it is called won, and a "lost" passed the plain re-proof
+// when `recheck` is set.
+Answer solvePosition(Mode mode, const Position& position, Budget budget, bool recheck = true);
 
 // One line of JSON: {"result", "moves", "nodes", "seconds", ...}.
 std::string answerJson(Mode mode, const Answer& answer);

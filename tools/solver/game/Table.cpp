@@ -14,100 +14,70 @@ namespace {
 
 bool isDown(const KVCard* card) { return card->getCARD_STATE() == KVCard::STATE_COLUMN_CLOSED; }
 
-template <int N>
-bool fill(Pile<N>& pile, const std::vector<KVCard*>& cards, std::string& error) {
-    if (static_cast<int>(cards.size()) > N) {
-        error = "a pile holds more cards than the solver keeps";
-        return false;
-    }
+std::vector<int> indices(const std::vector<KVCard*>& pile) {
+    std::vector<int> out;
+    for (const KVCard* card : pile) out.push_back(card->getIndex());
+    return out;
+}
+
+// A column as the solver takes it: its cards bottom first, the face-down ones below.
+bool column(const std::vector<KVCard*>& pile, TableCards::Column& out, std::string& error) {
     bool faceUpSeen = false;
-    for (const KVCard* card : cards) {
+    for (const KVCard* card : pile) {
         if (isDown(card)) {
-            if (faceUpSeen) {
-                error = "a face-down card lies on a face-up one";
-                return false;
-            }
-            ++pile.down;
+            if (faceUpSeen) return error = "a face-down card lies on a face-up one", false;
+            ++out.faceDown;
         } else {
             faceUpSeen = true;
         }
-        pile.push(card->getIndex());
+        out.cards.push_back(card->getIndex());
     }
     return true;
 }
 
-// Foundation counts per suit from piles that each hold one suit from the ace up.
-template <class Piles>
-bool readHome(const Piles& goals, std::array<std::uint8_t, 4>& home, std::string& error) {
-    for (const auto& goal : goals) {
-        if (goal.empty()) continue;
-        const int suit = goal.front()->getKindCard();
-        for (size_t i = 0; i < goal.size(); ++i) {
-            if (goal[i]->getKindCard() != suit || goal[i]->getNumCard() != int(i) + 1) {
-                error = "a foundation is not one suit from the ace up";
-                return false;
+template <class Columns>
+bool columns(const Columns& piles, TableCards& t, std::string& error) {
+    for (const auto& pile : piles) {
+        t.columns.emplace_back();
+        if (!column(pile, t.columns.back(), error)) return false;
+    }
+    return true;
+}
+
+// What the game's scene holds, as the solver library takes a table.
+std::optional<TableCards> cardsOf(Mode mode, engine::Scene& scene, std::string& error) {
+    TableCards t;
+    if (isKlondike(mode)) {
+        auto* s = dynamic_cast<SolitaireScene*>(&scene);
+        if (!s) return std::nullopt;
+        if (!columns(s->mVec7Cols, t, error)) return std::nullopt;
+        t.stock = indices(s->mVecViewHiden);
+        t.waste = indices(s->mVecViewShow);
+        for (const auto& goal : s->mVecGoals) t.foundations.push_back(indices(goal));
+    } else if (isSpider(mode)) {
+        auto* s = dynamic_cast<SpiderScene*>(&scene);
+        if (!s) return std::nullopt;
+        if (!columns(s->mVec7Cols, t, error)) return std::nullopt;
+        // The piles in the order they were laid; empty ones were dealt already.
+        bool gap = false;
+        for (const auto& pile : s->mVecViewHiden) {
+            if (pile.empty()) {
+                gap = true;
+                continue;
             }
+            if (gap)
+                return error = "the stock piles are not full piles from the first", std::nullopt;
+            t.stockPiles.push_back(indices(pile));
         }
-        if (suit < 1 || suit > 4 || home[suit - 1] != 0) {
-            error = "two foundations hold one suit";
-            return false;
-        }
-        home[suit - 1] = static_cast<std::uint8_t>(goal.size());
+        for (const auto& goal : s->mVecGoals) t.foundations.push_back(indices(goal));
+    } else {
+        auto* s = dynamic_cast<SolitaireScene5*>(&scene);
+        if (!s) return std::nullopt;
+        if (!columns(s->mVec7Cols, t, error)) return std::nullopt;
+        t.cells = indices(s->mVecViewShow);
+        for (const auto& goal : s->mVecGoals) t.foundations.push_back(indices(goal));
     }
-    return true;
-}
-
-std::optional<Position> readKlondike(SolitaireScene& scene, std::string& error) {
-    KlondikePosition s;
-    for (int c = 0; c < 7; ++c)
-        if (!fill(s.columns[c], scene.mVec7Cols[c], error)) return std::nullopt;
-    for (const KVCard* card : scene.mVecViewHiden) {
-        if (s.stock.full()) return error = "the stock is too long", std::nullopt;
-        s.stock.push(card->getIndex());
-    }
-    if (scene.mVecViewShow.size() > 3)
-        return error = "the waste holds more than three", std::nullopt;
-    for (const KVCard* card : scene.mVecViewShow) s.waste.push(card->getIndex());
-    if (!readHome(scene.mVecGoals, s.home, error)) return std::nullopt;
-    if (!wellFormed(s))
-        return error = "the table does not hold the 52 cards once each", std::nullopt;
-    return s;
-}
-
-std::optional<Position> readSpider(SpiderScene& scene, std::string& error) {
-    SpiderPosition s;
-    for (int c = 0; c < 10; ++c)
-        if (!fill(s.columns[c], scene.mVec7Cols[c], error)) return std::nullopt;
-    for (int p = 0; p < 5; ++p) {
-        const auto& pile = scene.mVecViewHiden[p];
-        if (pile.empty()) continue;
-        if (pile.size() != 10 || s.stockPiles != p)
-            return error = "the stock piles are not full piles from the first", std::nullopt;
-        for (int c = 0; c < 10; ++c) s.stock[p][c] = static_cast<std::uint8_t>(pile[c]->getIndex());
-        ++s.stockPiles;
-    }
-    for (const auto& goal : scene.mVecGoals) {
-        if (goal.empty()) continue;
-        if (goal.size() != 13) return error = "a foundation is not a whole run", std::nullopt;
-        ++s.runsHome;
-    }
-    if (!wellFormed(s, SpiderRules{}))
-        return error = "the table does not hold 104 cards", std::nullopt;
-    return s;
-}
-
-std::optional<Position> readFreeCell(SolitaireScene5& scene, std::string& error) {
-    FreeCellPosition s;
-    for (int c = 0; c < 8; ++c)
-        if (!fill(s.columns[c], scene.mVec7Cols[c], error)) return std::nullopt;
-    if (scene.mVecViewShow.size() > 4)
-        return error = "more than four free-cell cards", std::nullopt;
-    for (size_t i = 0; i < scene.mVecViewShow.size(); ++i)
-        s.cells[i] = static_cast<std::uint8_t>(scene.mVecViewShow[i]->getIndex());
-    if (!readHome(scene.mVecGoals, s.home, error)) return std::nullopt;
-    if (!wellFormed(s))
-        return error = "the table does not hold the 52 cards once each", std::nullopt;
-    return s;
+    return t;
 }
 
 }  // namespace
@@ -120,15 +90,13 @@ std::unique_ptr<engine::Scene> makeScene(Mode mode) {
 }
 
 std::optional<Position> readTable(Mode mode, engine::Scene& scene, std::string& error) {
-    if (isKlondike(mode)) {
-        if (auto* s = dynamic_cast<SolitaireScene*>(&scene)) return readKlondike(*s, error);
-    } else if (isSpider(mode)) {
-        if (auto* s = dynamic_cast<SpiderScene*>(&scene)) return readSpider(*s, error);
-    } else if (auto* s = dynamic_cast<SolitaireScene5*>(&scene)) {
-        return readFreeCell(*s, error);
+    error.clear();
+    const auto cards = cardsOf(mode, scene, error);
+    if (!cards) {
+        if (error.empty()) error = "the running scene is not the mode's game";
+        return std::nullopt;
     }
-    error = "the running scene is not the mode's game";
-    return std::nullopt;
+    return toPosition(rulesOf(mode), *cards, error);
 }
 
 void seedGame(unsigned seed) {

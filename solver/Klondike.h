@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/solver/Pile.h"
+#include "solver/Pile.h"
+#include "solver/Search.h"
 
 namespace solver {
 
@@ -48,8 +49,9 @@ public:
     using Move = KlondikeMove;
     static constexpr std::uint64_t kRestarts = 20;
 
-    // Nonzero: moves of near scores are tried in another order, for restarts.
-    explicit KlondikeGame(std::uint64_t shuffle = 0) : mShuffle(shuffle) {}
+    // `shuffle` nonzero: moves of near scores are tried in another order, for restarts.
+    explicit KlondikeGame(Pruning pruning = Pruning::Fast, std::uint64_t shuffle = 0)
+        : mPruning(pruning), mShuffle(shuffle) {}
 
     void settle(State& state, std::vector<Move>& made) const;
     bool won(const State& state) const { return state.homeCount() == 52; }
@@ -65,6 +67,7 @@ public:
     std::vector<Move> expand(const std::vector<Move>& line) const;
 
 private:
+    Pruning mPruning;
     std::uint64_t mShuffle = 0;
 };
 

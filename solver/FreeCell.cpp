@@ -1,8 +1,8 @@
-#include "tools/solver/FreeCell.h"
+#include "solver/FreeCell.h"
 
 #include <algorithm>
 
-#include "tools/solver/Foundations.h"
+#include "solver/Foundations.h"
 
 namespace solver {
 
@@ -147,6 +147,11 @@ void FreeCellGame::apply(State& s, const Move& m) const {
 }
 
 void FreeCellGame::settle(State& s, std::vector<Move>& made) const {
+    // Textbook: a card whose one-lower cards of the other colour are home can never be
+    // wanted outside again, since foundation cards stay home (README). The game's rules
+    // bring foundation cards back by taps to the lowest accepting column, which a card sent
+    // home can change, so there only the fast search sends cards home by itself.
+    if (mPruning == Pruning::Plain || (mPruning == Pruning::Sound && !mRules.textbook)) return;
     const bool comeBack = !mRules.textbook;
     for (bool again = true; again;) {
         again = false;
@@ -177,7 +182,7 @@ std::uint64_t FreeCellGame::key(const State& s) const {
     for (int c = 0; c < 8; ++c) cols[c] = pileKey(s.columns[c]);
     // The textbook game never looks at column order; the game's taps choose the lowest
     // accepting column, so there the order is part of the position.
-    if (mRules.textbook) std::sort(cols.begin(), cols.end());
+    if (mRules.textbook && mPruning != Pruning::Plain) std::sort(cols.begin(), cols.end());
     std::array<std::uint8_t, 4> cells = s.cells;
     std::sort(cells.begin(), cells.end());
     std::uint64_t h = 0x84222325cbf29ce4ULL;
@@ -189,6 +194,11 @@ std::uint64_t FreeCellGame::key(const State& s) const {
 
 void FreeCellGame::generate(const State& s, std::vector<Move>& out) const {
     const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+    // Where the columns are interchangeable (textbook keys sort them) a whole column moved
+    // into a gap, or a card into a second gap, reaches a position already keyed; elsewhere
+    // the column order counts and every move is made.
+    const bool alike = mRules.textbook && mPruning != Pruning::Plain;
+    const bool skipWhole = alike || mPruning == Pruning::Fast;
     for (int c = 0; c < 8; ++c) {
         const auto& col = s.columns[c];
         if (col.empty()) continue;
@@ -200,12 +210,11 @@ void FreeCellGame::generate(const State& s, std::vector<Move>& out) const {
             if (t == c) continue;
             const auto& target = s.columns[t];
             if (target.empty()) {
-                // Empty columns are alike for the textbook game; one of them will do.
-                if (emptyTried && mRules.textbook) continue;
+                if (emptyTried && alike) continue;
                 emptyTried = true;
                 const int limit = std::min(run, runLimit(s, t));
                 for (int n = limit; n >= 1; --n) {
-                    if (n == col.size) continue;  // the whole column: nothing gained
+                    if (n == col.size && skipWhole) continue;
                     out.push_back(
                         {Move::ColumnToColumn, u8(c), u8(t), u8(n), u8(col.at(col.size - n))});
                 }
@@ -234,7 +243,7 @@ void FreeCellGame::generate(const State& s, std::vector<Move>& out) const {
             for (int t = 0; t < 8; ++t) {
                 if (!columnTakes(kFreeCellColumns, s.columns[t].top(), card)) continue;
                 if (s.columns[t].empty()) {
-                    if (emptyTried) continue;
+                    if (emptyTried && alike) continue;
                     emptyTried = true;
                 }
                 out.push_back({Move::CellToColumn, 0, u8(t), 1, u8(card)});
@@ -254,11 +263,12 @@ void FreeCellGame::generate(const State& s, std::vector<Move>& out) const {
 }
 
 void FreeCellGame::moves(const State& s, std::vector<Move>& out) const {
-    generate(s, out);
+    std::vector<Move> made;
+    generate(s, made);
     // Most promising first: cards home, then building on cards, then what uses up space.
     std::vector<std::pair<int, Move>> scored;
-    scored.reserve(out.size());
-    for (const Move& m : out) {
+    scored.reserve(made.size());
+    for (const Move& m : made) {
         State child = s;
         apply(child, m);
         int score = -8 * distance(child) + 4 * child.freeCells() + 6 * child.emptyColumns();
@@ -285,7 +295,6 @@ void FreeCellGame::moves(const State& s, std::vector<Move>& out) const {
     }
     std::stable_sort(scored.begin(), scored.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    out.clear();
     for (const auto& [score, m] : scored) out.push_back(m);
 }
 

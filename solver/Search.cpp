@@ -1,4 +1,4 @@
-#include "tools/solver/Search.h"
+#include "solver/Search.h"
 
 namespace solver {
 

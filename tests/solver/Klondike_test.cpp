@@ -1,8 +1,8 @@
-#include "tools/solver/Klondike.h"
+#include "solver/Klondike.h"
 
 #include <gtest/gtest.h>
 
-#include "tools/solver/Search.h"
+#include "solver/Search.h"
 
 using CardRules::indexOf;
 using solver::KlondikeGame;

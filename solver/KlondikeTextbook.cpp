@@ -1,8 +1,8 @@
-#include "tools/solver/KlondikeTextbook.h"
+#include "solver/KlondikeTextbook.h"
 
 #include <algorithm>
 
-#include "tools/solver/Foundations.h"
+#include "solver/Foundations.h"
 
 namespace solver {
 
@@ -79,6 +79,8 @@ bool TextbookKlondikeGame::legal(const State& s, const Move& m) const {
         case Move::FoundationToColumn:
             return m.card != kNoCard && m.to < 7 && homeTop(s, suitOfIndex(m.card)) == m.card &&
                    columnTakes(kKlondikeColumns, s.columns[m.to].top(), m.card);
+        case Move::Turn:
+            return s.round.size > 0;
     }
     return false;
 }
@@ -112,10 +114,15 @@ void TextbookKlondikeGame::apply(State& s, const Move& m) const {
             --s.home[suitOfIndex(m.card) - 1];
             s.columns[m.to].push(m.card);
             break;
+        case Move::Turn:
+            turn(s);
+            break;
     }
 }
 
 void TextbookKlondikeGame::settle(State& s, std::vector<Move>& made) const {
+    // Only the fast search sends column cards home by itself (README: not proven safe).
+    if (mPruning != Pruning::Fast) return;
     const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
     for (bool again = true; again;) {
         again = false;
@@ -129,29 +136,32 @@ void TextbookKlondikeGame::settle(State& s, std::vector<Move>& made) const {
                 again = true;
             }
         }
-        const int top = wasteTop(s);
-        if (top != kNoCard && goesHome(s, top) && safeHome(s, top)) {
-            Move m{Move::WasteToFoundation, 0, 0, 1, 0, u8(top)};
-            apply(s, m);
-            made.push_back(m);
-            again = true;
-        }
+        // Never the waste's top card: taking a card off the waste shifts every later card's
+        // place in the turns of three, so some could never come to the top again, and the
+        // move that looked safe can throw away the only winning line.
     }
 }
 
 std::uint64_t TextbookKlondikeGame::key(const State& s) const {
     std::uint64_t h = 0x5cbf29ce48422230ULL;
-    for (const auto& col : s.columns) h = mix(h, pileKey(col));
+    // Any card may go to any column that takes it, so the columns are interchangeable; the
+    // plain search keeps their order.
+    std::array<std::uint64_t, 7> cols;
+    for (int c = 0; c < 7; ++c) cols[c] = pileKey(s.columns[c]);
+    if (mPruning != Pruning::Plain) std::sort(cols.begin(), cols.end());
+    for (auto k : cols) h = mix(h, k);
     h = mix(h, pileKey(s.round));
-    // On the round every place of it is a few turns away, so where the waste stands does not
-    // matter; off it (after a waste card was played) it does.
-    h = mix(h, onTheRound(s) ? 0xff : s.turned);
+    // On the round every place of it is a few turns away and the turns come back to it, so
+    // where the waste stands does not matter; off it (after a waste card was played) it does.
+    h = mix(h, onTheRound(s) && mPruning != Pruning::Plain ? 0xff : s.turned);
     for (auto r : s.home) h = mix(h, r);
     return h;
 }
 
 void TextbookKlondikeGame::moves(const State& s, std::vector<Move>& out) const {
     const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+    const bool fast = mPruning == Pruning::Fast;
+    const bool plain = mPruning == Pruning::Plain;
     std::vector<std::pair<int, Move>> scored;
     auto add = [&](int score, Move m) {
         if (mShuffle)
@@ -169,15 +179,19 @@ void TextbookKlondikeGame::moves(const State& s, std::vector<Move>& out) const {
         for (int n = 1; n <= up; ++n) {
             const int card = col.at(col.size - n);
             const bool whole = n == up;
-            if (!whole && !goesHome(s, col.at(col.size - n - 1)) &&
+            // A judgement (lifting part of a run only when the card it uncovers is of use):
+            // the fast search's alone.
+            if (fast && !whole && !goesHome(s, col.at(col.size - n - 1)) &&
                 !wanted(s, col.at(col.size - n - 1), c))
                 continue;
             bool gapTried = false;
             for (int t = 0; t < 7; ++t) {
                 if (t == c || !columnTakes(kKlondikeColumns, s.columns[t].top(), card)) continue;
-                if (s.columns[t].empty()) {
-                    if (whole && col.down == 0) continue;  // a king from a gap to a gap
-                    if (gapTried) continue;                // the gaps are alike here
+                if (s.columns[t].empty() && !plain) {
+                    // With interchangeable columns a king from a gap to a gap changes
+                    // nothing, and one gap is as good as another.
+                    if (whole && col.down == 0) continue;
+                    if (gapTried) continue;
                     gapTried = true;
                 }
                 int score = whole ? (col.down ? 500 + 10 * col.down : 300) : 50;
@@ -186,8 +200,19 @@ void TextbookKlondikeGame::moves(const State& s, std::vector<Move>& out) const {
             }
         }
     }
-    // Every waste top the turning can show, once each, at the fewest turns.
-    {
+    // Every waste top the turning can show, once each, at the fewest turns: a card shows
+    // on top only when the waste ends at its place in the round, so every number of turns
+    // that shows it leaves the same position once it is played. The plain search turns as
+    // a move of its own.
+    if (plain) {
+        if (s.round.size > 0) add(0, {Move::Turn, 0, 0, 1, 0, 0});
+        if (const int card = wasteTop(s); card != kNoCard) {
+            if (goesHome(s, card)) add(900, {Move::WasteToFoundation, 0, 0, 1, 0, u8(card)});
+            for (int c = 0; c < 7; ++c)
+                if (columnTakes(kKlondikeColumns, s.columns[c].top(), card))
+                    add(450, {Move::WasteToColumn, 0, u8(c), 1, 0, u8(card)});
+        }
+    } else {
         State t = s;
         std::array<bool, 53> offered{};
         const int turns = roundLength(s) * 2;
@@ -201,7 +226,7 @@ void TextbookKlondikeGame::moves(const State& s, std::vector<Move>& out) const {
             for (int c = 0; c < 7; ++c) {
                 if (!columnTakes(kKlondikeColumns, t.columns[c].top(), card)) continue;
                 add(450 - k, {Move::WasteToColumn, 0, u8(c), 1, u8(k), u8(card)});
-                if (t.columns[c].empty()) break;
+                if (t.columns[c].empty()) break;  // the gaps are alike
             }
         }
     }

@@ -1,4 +1,4 @@
-#include "tools/solver/Spider.h"
+#include "solver/Spider.h"
 
 #include <gtest/gtest.h>
 

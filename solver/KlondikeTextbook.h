@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/solver/Pile.h"
+#include "solver/Pile.h"
+#include "solver/Search.h"
 
 namespace solver {
 
@@ -30,6 +31,7 @@ struct TextbookKlondikeMove {
         ColumnToColumn,      // `count` cards from column `from` onto column `to`
         ColumnToFoundation,  // top card of column `from`
         FoundationToColumn,  // foundation top `card` onto column `to`
+        Turn,                // three more cards turned, or the waste turned back
     };
     Kind kind;
     std::uint8_t from = 0;
@@ -45,8 +47,9 @@ public:
     using Move = TextbookKlondikeMove;
     static constexpr std::uint64_t kRestarts = 20;
 
-    // Nonzero: moves of near scores are tried in another order, for restarts.
-    explicit TextbookKlondikeGame(std::uint64_t shuffle = 0) : mShuffle(shuffle) {}
+    // `shuffle` nonzero: moves of near scores are tried in another order, for restarts.
+    explicit TextbookKlondikeGame(Pruning pruning = Pruning::Fast, std::uint64_t shuffle = 0)
+        : mPruning(pruning), mShuffle(shuffle) {}
 
     void settle(State& state, std::vector<Move>& made) const;
     bool won(const State& state) const { return state.homeCount() == 52; }
@@ -57,6 +60,7 @@ public:
     bool legal(const State& state, const Move& move) const;
 
 private:
+    Pruning mPruning;
     std::uint64_t mShuffle = 0;
 };
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/solver/Pile.h"
+#include "solver/Pile.h"
+#include "solver/Search.h"
 
 namespace solver {
 
@@ -47,7 +48,8 @@ public:
     using Move = SpiderMove;
     static constexpr std::uint64_t kRestarts = 50;
 
-    explicit SpiderGame(SpiderRules rules = {}) : mRules(rules) {}
+    explicit SpiderGame(SpiderRules rules = {}, Pruning pruning = Pruning::Fast)
+        : mRules(rules), mPruning(pruning) {}
 
     void settle(State&, std::vector<Move>&) const {}  // the game itself moves the runs home
     bool won(const State& state) const { return state.runsHome == 8; }
@@ -63,6 +65,7 @@ public:
 
 private:
     SpiderRules mRules;
+    Pruning mPruning;
 };
 
 bool wellFormed(const SpiderPosition& position, SpiderRules rules);

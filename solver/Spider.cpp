@@ -1,4 +1,4 @@
-#include "tools/solver/Spider.h"
+#include "solver/Spider.h"
 
 #include <algorithm>
 #include <span>
@@ -74,7 +74,7 @@ std::uint64_t SpiderGame::key(const State& s) const {
     for (int c = 0; c < 10; ++c) cols[c] = pileKey(s.columns[c]);
     // A deal gives each column its own card, so columns are interchangeable only once the
     // stock is gone.
-    if (s.stockPiles == 0) std::sort(cols.begin(), cols.end());
+    if (s.stockPiles == 0 && mPruning != Pruning::Plain) std::sort(cols.begin(), cols.end());
     std::uint64_t h = 0x9ce484222325cbf2ULL;
     for (auto k : cols) h = mix(h, k);
     h = mix(h, s.stockPiles);
@@ -83,6 +83,10 @@ std::uint64_t SpiderGame::key(const State& s) const {
 
 void SpiderGame::moves(const State& s, std::vector<Move>& out) const {
     const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+    const bool fast = mPruning == Pruning::Fast;
+    // Without a stock the keys sort the columns: a whole column into a gap, or a run into a
+    // second gap, reaches a position already keyed.
+    const bool alike = s.stockPiles == 0 && mPruning != Pruning::Plain;
     std::vector<std::pair<int, Move>> scored;
     for (int c = 0; c < 10; ++c) {
         const auto& col = s.columns[c];
@@ -111,12 +115,12 @@ void SpiderGame::moves(const State& s, std::vector<Move>& out) const {
                 if (!columnTakes(kSpiderColumns, target.top(), card)) continue;
                 if (target.size + n > 60) continue;
                 int score = 0;
-                if (onParent && !target.empty() &&
+                if (fast && onParent && !target.empty() &&
                     (onOwnSuit || suitOfIndex(target.top()) != suitOfIndex(card)))
                     continue;
                 if (target.empty()) {
-                    if (n == col.size) continue;  // a whole column into a gap: nothing gained
-                    if (s.stockPiles == 0 && gapTried) continue;  // gaps alike without a stock
+                    if (n == col.size && (fast || alike)) continue;  // a whole column to a gap
+                    if (alike && gapTried) continue;
                     score = uncovers ? 300 : (n >= suited ? 40 : 0);
                 } else {
                     const bool sameSuit = suitOfIndex(target.top()) == suitOfIndex(card);
@@ -129,7 +133,7 @@ void SpiderGame::moves(const State& s, std::vector<Move>& out) const {
                         mix(mRules.shuffle, (c << 16) ^ (t << 8) ^ n ^ (s.stockPiles << 24)) % 97);
                 scored.push_back({score, {Move::ColumnToColumn, u8(c), u8(t), u8(n), u8(card)}});
             }
-            if (s.stockPiles == 0)
+            if (alike)
                 for (int t = 0; t < 10; ++t)
                     if (s.columns[t].empty()) gapTried = true;
         }

@@ -1,8 +1,8 @@
-#include "tools/solver/Klondike.h"
+#include "solver/Klondike.h"
 
 #include <algorithm>
 
-#include "tools/solver/Foundations.h"
+#include "solver/Foundations.h"
 
 namespace solver {
 
@@ -132,6 +132,10 @@ void KlondikeGame::apply(State& s, const Move& m) const {
 }
 
 void KlondikeGame::settle(State& s, std::vector<Move>& made) const {
+    // Sending a card home can uncover one that a later tap would then pick as the leftmost
+    // accepting column, so no automatic move is proven safe here: only the fast search
+    // makes them.
+    if (mPruning != Pruning::Fast) return;
     const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
     for (bool again = true; again;) {
         again = false;
@@ -162,7 +166,13 @@ std::uint64_t KlondikeGame::key(const State& s) const {
     // Column order stays: taps pick the leftmost accepting column.
     std::uint64_t h = 0x2325cbf29ce48422ULL;
     for (const auto& col : s.columns) h = mix(h, pileKey(col));
-    if (s.waste.size == 3 && !s.stock.empty()) {
+    // Every card of the round can be brought into the window and tapped at any time, and
+    // taps only turn the round (see moves()), so the round's cyclic order is the position;
+    // the plain search keys stock and waste exactly.
+    const bool byRound = mPruning == Pruning::Plain ? false
+                                                    : mPruning == Pruning::Sound ||
+                                                          (s.waste.size == 3 && !s.stock.empty());
+    if (byRound) {
         // Stock taps never change the cards' round order (stock front to back, then the
         // waste oldest to newest); they only move the window of three along it. With a full
         // waste every turn of the round is a few taps away, so the round alone is the key.
@@ -183,6 +193,7 @@ std::uint64_t KlondikeGame::key(const State& s) const {
 
 void KlondikeGame::moves(const State& s, std::vector<Move>& out) const {
     const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+    const bool fast = mPruning == Pruning::Fast;
     std::vector<std::pair<int, Move>> scored;
     auto add = [&](int score, Move m) {
         if (mShuffle)
@@ -201,13 +212,14 @@ void KlondikeGame::moves(const State& s, std::vector<Move>& out) const {
             const int card = col.at(col.size - n);
             const bool whole = n == up;
             // Lifting part of a run only helps when the card it uncovers can then go home or
-            // take a card from elsewhere.
-            if (!whole && !goesHome(s, col.at(col.size - n - 1)) &&
+            // take a card from elsewhere (a judgement, so the fast search's alone).
+            if (fast && !whole && !goesHome(s, col.at(col.size - n - 1)) &&
                 !wanted(s, col.at(col.size - n - 1), c))
                 continue;
             for (int t = 0; t < 7; ++t) {
                 if (t == c || !columnTakes(kKlondikeColumns, s.columns[t].top(), card)) continue;
-                if (s.columns[t].empty() && whole && col.down == 0) continue;  // king to a gap
+                // A king from a gap to a gap only reorders the columns (which taps see).
+                if (fast && s.columns[t].empty() && whole && col.down == 0) continue;
                 int score = whole ? (col.down ? 500 + 10 * col.down : 300) : 50;
                 if (!whole && goesHome(s, col.at(col.size - n - 1))) score = 400;
                 add(score, {Move::ColumnToColumn, u8(c), u8(t), u8(n), u8(card)});
@@ -215,8 +227,18 @@ void KlondikeGame::moves(const State& s, std::vector<Move>& out) const {
         }
     }
     // Every card of the stock round can be played: tap until it shows, then tap it. Each
-    // card is offered once, at the fewest taps that show it.
-    {
+    // card is offered once, at the fewest taps that show it: a tap turns the round without
+    // changing its cyclic order (stock front to back, then the waste oldest to newest), and
+    // every card of the round comes into the window of three, so the cards left after the
+    // play stand in the same cyclic order whichever taps showed it, and such positions are
+    // one under the sound key. The plain search taps the stock as a move of its own.
+    if (mPruning == Pruning::Plain) {
+        if (!s.stock.empty()) add(0, {Move::StockTap, 0, 0, 1, 0});
+        for (int i = 0; i < s.waste.size; ++i)
+            if (const int target = wasteTarget(s, i); target >= 0)
+                add(target == Move::kHome ? 900 : 450,
+                    {Move::WasteTap, u8(i), u8(target), 0, u8(s.waste.at(i))});
+    } else {
         State t = s;
         std::array<bool, 53> offered{};
         const int rounds = s.stock.empty() ? 0 : s.stock.size + s.waste.size;

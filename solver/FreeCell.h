@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/solver/Pile.h"
+#include "solver/Pile.h"
+#include "solver/Search.h"
 
 namespace solver {
 
@@ -61,8 +62,9 @@ public:
     static constexpr std::array<Weights, 4> kWeighings{
         {{4, 2, 2, 3, 1}, {5, 3, 3, 4, 2}, {4, 1, 2, 3, 2}, {3, 2, 1, 1, 0}}};
 
-    explicit FreeCellGame(FreeCellRules rules = {}, Weights weights = kWeighings[0])
-        : mRules(rules), mWeights(weights) {}
+    explicit FreeCellGame(FreeCellRules rules = {}, Weights weights = kWeighings[0],
+                          Pruning pruning = Pruning::Fast)
+        : mRules(rules), mWeights(weights), mPruning(pruning) {}
 
     void settle(State& state, std::vector<Move>& made) const;
     bool won(const State& state) const { return state.homeCount() == 52; }
@@ -78,6 +80,7 @@ private:
     void generate(const State& state, std::vector<Move>& out) const;
     FreeCellRules mRules;
     Weights mWeights;
+    Pruning mPruning;
 };
 
 // Checks a position holds the 52 cards once each.
