@@ -39,9 +39,9 @@ play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target lumorra
 	@$(BUILD)/hosts/desktop/lumorra
 
-# For this user: ~/.local/bin/lumorra, the menu entry and icon (PREFIX=... elsewhere).
+# For this user: ~/.local/bin/lumorra (stripped), the menu entry and icon (PREFIX=... elsewhere).
 install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
 	@-update-desktop-database -q $(PREFIX)/share/applications 2>/dev/null || true
 
 # A Debian package in $(BUILD)/package/ (dependencies read from the linked libraries).

@@ -12,8 +12,10 @@ packages=(
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev libpixman-1-dev libpng-dev libjpeg62-turbo-dev
   libcairo2-dev libfreetype-dev libmp3lame-dev fonts-dejavu-core fonts-roboto-unhinted
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the window tests, the install checks and the Debian package
-  xvfb xauth xdotool desktop-file-utils appstream dpkg-dev man-db
+  # the window tests (under a window manager and a Wayland compositor too), the install
+  # checks, the Debian package and its lintian check
+  xvfb xauth xdotool x11-utils openbox weston desktop-file-utils appstream dpkg-dev man-db
+  lintian
 )
 case "${1:-}" in
   --fuzz) packages+=(clang libclang-rt-14-dev) ;;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
 
 #include "tests/support/ProgramFiles.h"
 
@@ -84,16 +85,28 @@ protected:
 
 TEST_F(Install, TreeHoldsTheProgramItsAssetsAndValidDesktopFiles) {
     const fs::path prefix = mDir / "prefix with space";
-    Ran r = run(quote(LUMORRA_CMAKE) + " --install " + quote(LUMORRA_BUILD_DIR) + " --prefix " +
+    // As `make install` does it.
+    Ran r = run(quote(LUMORRA_CMAKE) + " --install " + quote(LUMORRA_BUILD_DIR) + " --strip --prefix " +
                 quote(prefix.string()));
     ASSERT_EQ(r.status, 0) << r.out;
     for (const char* file :
          {"bin/lumorra", "share/lumorra/assets/fonts/architep.ttf",
           "share/lumorra/assets/cards_new/poker1.png",
           "share/applications/org.lumorra.Lumorra.desktop",
-          "share/metainfo/org.lumorra.Lumorra.metainfo.xml", "share/man/man6/lumorra.6"}) {
+          "share/metainfo/org.lumorra.Lumorra.metainfo.xml", "share/man/man6/lumorra.6.gz"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     }
+    // A menu finds the program wherever it went, PATH or not; the path has a space, so it
+    // is quoted.
+    const std::string entry = slurp(prefix / "share/applications/org.lumorra.Lumorra.desktop");
+    EXPECT_NE(entry.find("\nExec=\"" + (prefix / "bin/lumorra").string() + "\"\n"),
+              std::string::npos)
+        << entry;
+    // Installed without its debugging information.
+    r = run("readelf -S " + quote((prefix / "bin/lumorra").string()));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find(".debug_info"), std::string::npos);
+    EXPECT_EQ(r.out.find(".symtab"), std::string::npos);
     for (int n : kIconSizes) {
         const std::string side = std::to_string(n);
         const fs::path icon =
@@ -110,13 +123,32 @@ TEST_F(Install, TreeHoldsTheProgramItsAssetsAndValidDesktopFiles) {
     EXPECT_EQ(r.status, 0) << r.out;
     const std::string metainfo = slurp(prefix / "share/metainfo/org.lumorra.Lumorra.metainfo.xml");
     EXPECT_NE(metainfo.find("<release version=\"" LUMORRA_VERSION "\""), std::string::npos);
-    r = run("man --warnings -l " + quote((prefix / "share/man/man6/lumorra.6").string()),
+    r = run("man --warnings -l " + quote((prefix / "share/man/man6/lumorra.6.gz").string()),
             mDir / "man-warnings.txt");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("LUMORRA(6)"), std::string::npos);
     EXPECT_EQ(slurp(mDir / "man-warnings.txt"), "") << "the manual page formats cleanly";
 
     plays(prefix / "bin/lumorra", prefix / "share/lumorra/assets");
+
+    // The metainfo names every key the program's --help lists.
+    r = run(quote((prefix / "bin/lumorra").string()) + " --help");
+    const std::string keysItem = metainfo.substr(metainfo.find("<li>Keys: "));
+    const std::string keys = keysItem.substr(0, keysItem.find("</li>"));
+    std::istringstream help(r.out.substr(r.out.find("Keys in the window:\n") + 20));
+    std::string line;
+    int listed = 0;
+    while (std::getline(help, line)) {
+        // "  Escape, Backspace Back ...": the keys are the first column.
+        std::istringstream words(line.substr(2, 18));
+        std::string key;
+        while (words >> key) {
+            if (key.back() == ',') key.pop_back();
+            EXPECT_NE(keys.find(key + " "), std::string::npos) << key << " in " << keys;
+            ++listed;
+        }
+    }
+    EXPECT_EQ(listed, 10) << r.out;
 }
 
 TEST_F(Install, DebianPackageDeclaresItsLibrariesAndItsUnpackedProgramPlays) {
@@ -130,23 +162,52 @@ TEST_F(Install, DebianPackageDeclaresItsLibrariesAndItsUnpackedProgramPlays) {
     }
     ASSERT_FALSE(deb.empty()) << r.out;
 
-    r = run("dpkg-deb -f " + quote(deb.string()) + " Package Depends");
+    r = run("dpkg-deb -f " + quote(deb.string()) + " Package Depends Section Maintainer");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Package: lumorra"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Section: games"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Maintainer: " LUMORRA_MAINTAINER "\n"), std::string::npos) << r.out;
     // Read from the program's linked libraries, not written by hand.
     for (const char* library :
          {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsqlite3-0", "libpugixml1v5", "libc6"}) {
         EXPECT_NE(r.out.find(library), std::string::npos) << library << " in " << r.out;
     }
+    r = run("dpkg-deb -f " + quote(deb.string()) + " Description");
+    EXPECT_EQ(r.out.find(';'), std::string::npos) << r.out;
+
+    // Not one error or warning (the informational tags are Debian's wishes, not faults).
+    r = run("lintian --fail-on error,warning " + quote(deb.string()));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("\nE: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nW: "), std::string::npos) << r.out;
 
     const fs::path root = mDir / "root";
     r = run("dpkg-deb -x " + quote(deb.string()) + " " + quote(root.string()));
     ASSERT_EQ(r.status, 0) << r.out;
     for (const char* file :
-         {"usr/share/applications/org.lumorra.Lumorra.desktop",
-          "usr/share/metainfo/org.lumorra.Lumorra.metainfo.xml", "usr/share/man/man6/lumorra.6",
+         {"usr/games/lumorra", "usr/share/applications/org.lumorra.Lumorra.desktop",
+          "usr/share/metainfo/org.lumorra.Lumorra.metainfo.xml", "usr/share/man/man6/lumorra.6.gz",
+          "usr/share/doc/lumorra/copyright", "usr/share/doc/lumorra/changelog.gz",
           "usr/share/icons/hicolor/512x512/apps/org.lumorra.Lumorra.png"}) {
         EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
     }
-    plays(root / "usr/bin/lumorra", root / "usr/share/lumorra/assets");
+    EXPECT_FALSE(fs::exists(root / "usr/bin"));
+    // /usr/games is on every user's PATH: the package's entry keeps the bare name.
+    EXPECT_NE(slurp(root / "usr/share/applications/org.lumorra.Lumorra.desktop")
+                  .find("\nExec=lumorra\n"),
+              std::string::npos);
+    // The copyright and the metainfo tell the same terms.
+    const std::string copyright = slurp(root / "usr/share/doc/lumorra/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/"
+                              "copyright-format/1.0/\n",
+                              0),
+              0u);
+    const std::string metainfo =
+        slurp(root / "usr/share/metainfo/org.lumorra.Lumorra.metainfo.xml");
+    for (const char* license : {"LicenseRef-proprietary", "Apache-2.0"}) {
+        EXPECT_NE(copyright.find(std::string("\nLicense: ") + license + "\n"), std::string::npos)
+            << license;
+        EXPECT_NE(metainfo.find(license), std::string::npos) << license;
+    }
+    plays(root / "usr/games/lumorra", root / "usr/share/lumorra/assets");
 }
