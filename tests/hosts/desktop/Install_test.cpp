@@ -86,8 +86,8 @@ protected:
 TEST_F(Install, TreeHoldsTheProgramItsAssetsAndValidDesktopFiles) {
     const fs::path prefix = mDir / "prefix with space";
     // As `make install` does it.
-    Ran r = run(quote(LUMORRA_CMAKE) + " --install " + quote(LUMORRA_BUILD_DIR) + " --strip --prefix " +
-                quote(prefix.string()));
+    Ran r = run(quote(LUMORRA_CMAKE) + " --install " + quote(LUMORRA_BUILD_DIR) +
+                " --strip --prefix " + quote(prefix.string()));
     ASSERT_EQ(r.status, 0) << r.out;
     for (const char* file :
          {"bin/lumorra", "share/lumorra/assets/fonts/architep.ttf",
@@ -193,9 +193,9 @@ TEST_F(Install, DebianPackageDeclaresItsLibrariesAndItsUnpackedProgramPlays) {
     }
     EXPECT_FALSE(fs::exists(root / "usr/bin"));
     // /usr/games is on every user's PATH: the package's entry keeps the bare name.
-    EXPECT_NE(slurp(root / "usr/share/applications/org.lumorra.Lumorra.desktop")
-                  .find("\nExec=lumorra\n"),
-              std::string::npos);
+    EXPECT_NE(
+        slurp(root / "usr/share/applications/org.lumorra.Lumorra.desktop").find("\nExec=lumorra\n"),
+        std::string::npos);
     // The copyright and the metainfo tell the same terms.
     const std::string copyright = slurp(root / "usr/share/doc/lumorra/copyright");
     EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/"
