@@ -18,7 +18,7 @@ WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 
 PREFIX ?= $(HOME)/.local
 
-.PHONY: format-check all deps configure build test play sanitize bench clean install package web web-deps play-web web-test freecell-anchor deal-report fuzz fuzz-build soak
+.PHONY: format-check all deps configure build test play sanitize bench clean install package web web-deps play-web web-test freecell-anchor solver-check deal-report fuzz fuzz-build soak
 
 all: build
 
@@ -101,6 +101,12 @@ web-test: web
 # Textbook FreeCell over the classic deals 1-32000 on every core: exactly #11982 is lost.
 freecell-anchor: build
 	@time $(BUILD)/tools/solver/lumorra-solve-anchor 1 32000 --jobs $(JOBS)
+
+# The classic FreeCell deals 1-32000 by our solver and by Debian's fc-solve, side by side
+# with JOBS workers: fails on any disagreement (by hand; not part of make test).
+solver-check: build
+	@./tools/install-deps.sh --solver-check
+	@./tools/solver/solver-check.sh $(BUILD) $(JOBS)
 
 # How often each game's "Random Deal" and "Winning Deal" can be won: docs/deal-quality.md.
 deal-report: build

@@ -70,6 +70,8 @@ public:
     bool won(const State& state) const { return state.homeCount() == 52; }
     std::uint64_t key(const State& state) const;
     void moves(const State& state, std::vector<Move>& out) const;
+    // The legal moves unordered, for the best-first search (its estimate orders them).
+    void successors(const State& state, std::vector<Move>& out) const { generate(state, out); }
     void apply(State& state, const Move& move) const;
     int estimate(const State& state) const;
     bool legal(const State& state, const Move& move) const;

@@ -178,7 +178,11 @@ public:
             mOpen.pop();
             ++mExpanded;
             mMoves.clear();
-            mGame.moves(mNodes[id].state, mMoves);
+            // The estimate orders the open positions, so a game may skip ordering its moves.
+            if constexpr (requires { mGame.successors(mNodes[id].state, mMoves); })
+                mGame.successors(mNodes[id].state, mMoves);
+            else
+                mGame.moves(mNodes[id].state, mMoves);
             for (const Move& m : mMoves) {
                 State child = mNodes[id].state;
                 mGame.apply(child, m);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need, if any are missing.
 # With --fuzz also clang and its runtime libraries (libFuzzer, the sanitizers) for `make fuzz`;
+# with --solver-check also fc-solve (freecell-solver-bin) for `make solver-check`;
 # with --web instead what the browser build and its tests need: emscripten (with its
 # JavaScript parser and wasm optimiser), stb_image, Chromium for the tests, and what unpacking
 # source packages and building SQLite's amalgamation take.
@@ -19,6 +20,8 @@ packages=(
 )
 case "${1:-}" in
   --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  # `make solver-check`: Debian's FreeCell solver, the independent check of ours.
+  --solver-check) packages+=(freecell-solver-bin) ;;
   --web)
     packages=(
       emscripten node-acorn binaryen libstb-dev nlohmann-json3-dev
