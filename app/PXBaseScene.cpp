@@ -1,5 +1,7 @@
 #include "app/PXBaseScene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/Common.h"
 #include "app/KorvaneToast.h"
 #include "app/Sound.h"
@@ -16,6 +18,13 @@ void PXBaseScene::showMessage(const std::string& text) {
 std::unique_ptr<engine::Button> PXBaseScene::createMenuWithCallback(const std::string& text,
                                                                     std::function<void()> callback,
                                                                     bool big) {
+    return createButtonWithCallback(text, std::move(callback),
+                                    big ? kMenuButtonFontSize : kTableButtonFontSize,
+                                    big ? 15.0f : 10.0f);
+}
+
+std::unique_ptr<engine::Button> PXBaseScene::createButtonWithCallback(
+    const std::string& text, std::function<void()> callback, float fontSize, float margin) {
     auto button = engine::Button::create("res_chat_text.png", "res_chat_text.png");
     if (!button) return nullptr;
     button->setScale9Enabled(true);
@@ -23,13 +32,12 @@ std::unique_ptr<engine::Button> PXBaseScene::createMenuWithCallback(const std::s
 
     engine::Size labelSize;
     engine::Label* label = nullptr;
-    if (auto made = engine::Label::createWithTTF(
-            text, "fonts/architep.ttf", big ? kMenuButtonFontSize : kTableButtonFontSize)) {
+    if (auto made = engine::Label::createWithTTF(text, "fonts/architep.ttf", fontSize)) {
         label = button->addChild(std::move(made));
         labelSize = label->getContentSize();
     }
-    const float margin = big ? 30.0f : 20.0f;
-    button->setContentSize(engine::Size(labelSize.width + margin, labelSize.height + margin));
+    button->setContentSize(
+        engine::Size(labelSize.width + 2 * margin, labelSize.height + 2 * margin));
     const engine::Size size = button->getContentSize();
     if (label != nullptr) label->setPosition(size.width * 0.5f, size.height * 0.5f);
 
@@ -57,4 +65,24 @@ std::unique_ptr<engine::Button> PXBaseScene::createMenuWithCallback(const std::s
     });
     Common::getInstance().autoScaleNode(button.get());
     return button;
+}
+
+nlohmann::json PXBaseScene::describeButtons(const engine::Node& parent) {
+    nlohmann::json buttons = nlohmann::json::array();
+    for (engine::Node* child : parent.getChildren()) {
+        auto* button = dynamic_cast<engine::Button*>(child);
+        if (button == nullptr) continue;
+        std::string text;
+        for (engine::Node* part : button->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(part)) {
+                text = label->getString();
+                break;
+            }
+        }
+        buttons.push_back({{"text", text},
+                           {"x", button->getPositionX()},
+                           {"y", button->getPositionY()},
+                           {"opacity", button->getOpacity()}});
+    }
+    return buttons;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Button.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -29,6 +31,10 @@ public:
     // not be saved). The game screens show it where their own messages appear.
     virtual void showMessage(const std::string& text);
 
+    // The player chose another look for the cards (Preferences): a scene showing cards shows
+    // every one of them in the new look at once, changing nothing else.
+    virtual void cardLookChanged() {}
+
     // Presses the scene's `button` as a tap on it would (its sound, its rules; nothing while
     // it is inactive). False when the scene has no such button, as on the menu.
     virtual bool pressButton(FrameButton) { return false; }
@@ -39,6 +45,13 @@ public:
     std::unique_ptr<engine::Button> createMenuWithCallback(const std::string& text,
                                                            std::function<void()> callback,
                                                            bool big);
+    // The same button with its label at `fontSize` and `margin` units on each side.
+    std::unique_ptr<engine::Button> createButtonWithCallback(const std::string& text,
+                                                             std::function<void()> callback,
+                                                             float fontSize, float margin);
+    // The buttons among `parent`'s children, in their order, as the script mode's dump
+    // lists them: [{"text", "x", "y", "opacity"}] in design units.
+    static nlohmann::json describeButtons(const engine::Node& parent);
 
     // A firework flashing again and again near `pos`.
     void addEffectPhaohoa(engine::Node* parent, engine::Vec2 pos, bool autoScale);

@@ -5,6 +5,7 @@
 #include "app/Common.h"
 #include "app/DesignSize.h"
 #include "app/PXBaseScene.h"
+#include "app/Preferences.h"
 #include "app/SceneSwitch.h"
 #include "collection/MainMenu.h"
 #include "engine/Backends.h"
@@ -38,6 +39,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60.0);
     director.setKeepScreenOn(true);
 
+    // The player's sound choice from the Settings screen (or the desktop's M key).
+    Preferences::getInstance().applyStoredSound();
     Common::getInstance().setApplication(this, this);
     setMainMenuFactory([] { return std::unique_ptr<PXBaseScene>(new MainMenu()); });
 

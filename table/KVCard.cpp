@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 
+#include "app/Preferences.h"
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
 
@@ -66,14 +66,17 @@ void KVCard::setIndexHidden(int index) { applyIndex(index, false); }
 
 void KVCard::applyIndex(int index, bool open) {
     if (index < 1 || index > 52 || !mFace) return;
-    char file[40];
-    std::snprintf(file, sizeof file, "cards_new/poker%d.png", index);
-    mFace->initWithFile(file);
+    mFace->initWithFile(Preferences::getInstance().facePicture(index));
     mFace->setVisible(open);
     if (mBack) mBack->setVisible(!open);
     mOpen = open;
     mIndex = index;
     setServerIndex(index);
+}
+
+void KVCard::refreshFace() {
+    if (mIndex >= 1 && mIndex <= 52 && mFace)
+        mFace->initWithFile(Preferences::getInstance().facePicture(mIndex));
 }
 
 void KVCard::setIndex(const std::string& index) { setIndex(parseIndex(index)); }

@@ -34,6 +34,11 @@ public:
     void set(int rank, int suit);
     void setServerIndex(int index);
     bool IsOpen() const { return mOpen; }
+    // The face picture is "cards_new/poker%d.png" for the classic deck, the same name in
+    // another folder for the other looks the player may choose (Preferences::facePicture).
+    // Shows the face in the look chosen now. Only the picture changes: the card's place,
+    // pile, visibility, tint and any flight or flip running on it go on as they were.
+    void refreshFace();
 
     // Face and back without animation.
     void show();

@@ -138,6 +138,11 @@ bool KVGameScene::pressButton(FrameButton button) {
     return true;
 }
 
+void KVGameScene::cardLookChanged() {
+    for (KVCard* card : mVec52Cards) card->refreshFace();
+    if (mHintGhost) mHintGhost->refreshFace();
+}
+
 void KVGameScene::sortCardsByZorder() {
     std::stable_sort(mVec52Cards.begin(), mVec52Cards.end(), [](KVCard* a, KVCard* b) {
         return a->getKVDefautlZOrder() > b->getKVDefautlZOrder();

@@ -49,6 +49,9 @@ public:
     void showToast(const std::string& text);
     void showMessage(const std::string& text) override { showToast(text); }
     bool pressButton(FrameButton button) override;
+    // Every card (and the hint's ghost card) takes the new look where it is: piles, counters,
+    // undo stack, flights, flips and a celebration go on untouched.
+    void cardLookChanged() override;
     int getScore() const { return mScore; }
     int getMoves() const { return mMoves; }
     int getSeconds() const { return mSeconds; }

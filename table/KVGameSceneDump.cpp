@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "app/Preferences.h"
 #include "engine/Button.h"
 #include "table/KVGameScene.h"
 
@@ -19,6 +20,9 @@ void KVGameScene::describe(nlohmann::json& out) const {
         {"card", mHintCard ? mHintCard->getIndex() : 0},
     };
     out["toasts"] = mToastsShown;
+    const Preferences& preferences = Preferences::getInstance();
+    out["cardFaces"] = Preferences::cardFacesName(preferences.getCardFaces());
+    out["largeCorners"] = preferences.getLargeCorners();
     nlohmann::json piles = nlohmann::json::object();
     describePiles(piles);
     out["piles"] = std::move(piles);

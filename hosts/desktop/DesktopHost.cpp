@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "app/PXBaseScene.h"
-#include "app/Sound.h"
+#include "app/Preferences.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -88,8 +88,6 @@ public:
     const std::optional<fit::Placement>& placement() const { return mPlacement; }
 };
 
-// The sound switch the M key flips, kept with the games.
-constexpr const char* kKeySoundOff = "kKeyDesktopSoundOff";
 // Where the player last left the window: "x,y,w,h" in desktop points.
 constexpr const char* kKeyWindow = "kKeyDesktopWindow";
 // A window being resized sends a stream of sizes; the screen is laid out again once they
@@ -214,7 +212,6 @@ void WindowSession::returnToForeground() {
 }
 
 void WindowSession::onKey(KeyAction action) {
-    auto& director = engine::Director::getInstance();
     mInputSeen = true;
     switch (action) {
         case KeyAction::Quit:
@@ -225,13 +222,10 @@ void WindowSession::onKey(KeyAction action) {
             mWindow.setFullscreen(!mWindow.isFullscreen());
             mRedraw = true;
             break;
-        case KeyAction::ToggleSound: {
-            Sound& sound = Sound::getInstance();
-            sound.setSoundOff(!sound.getSoundOff());
-            director.getSettings().setBoolForKey(kKeySoundOff, sound.getSoundOff());
-            director.getSettings().flush();
+        case KeyAction::ToggleSound:
+            // The Settings screen's Sound switch, kept with the games.
+            Preferences::getInstance().setSound(!Preferences::getInstance().getSound());
             break;
-        }
         case KeyAction::RandomDeal:
         case KeyAction::WinningDeal:
             if (!mFingerDown) mDealKeys.press(action, nowSeconds());
@@ -434,11 +428,9 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
         return 1;
     }
     startup::mark("video ready");
-    // The device opens at the first sound, so a muted game (--mute, or M last time) opens
-    // none unless the player turns the sound on.
+    // The device opens at the first sound, so a muted game (--mute, or sound switched off
+    // last time: the launch step reads that) opens none unless the player turns it on.
     director.setAudio(std::make_unique<engine::SdlAudioPlayer>());
-    Sound::getInstance().setSoundOff(options.mute ||
-                                     director.getSettings().getBoolForKey(kKeySoundOff));
     const WindowPlan plan = planWindow(options, director.getSettings());
     // The game lays itself out for a frame of a phone's proportions, the largest the window
     // holds; the phone's own frame is the launch step's default.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "app/Singleton.h"
+
+// How the game's cards look.
+enum class CardFaces { Classic, FourColour };
+
+// The player's choices from the Settings screen, kept in the settings store beside the games.
+// Reads go to the store every time, so whichever store the engine holds is the truth; a key
+// that is missing or holds anything but a value written here reads as the default. Every
+// change is stored and flushed at once and takes effect at once.
+class Preferences : public Singleton<Preferences> {
+public:
+    // 1: sound off, 0: on (the desktop's M key flips the same key).
+    static constexpr const char* kKeySoundOff = "kKeyDesktopSoundOff";
+    // "classic" or "four-colour".
+    static constexpr const char* kKeyCardFaces = "kKeyCardFaces";
+    // 1: large corner indices, 0: classic.
+    static constexpr const char* kKeyLargeCorners = "kKeyLargeCorners";
+
+    // Sound on (the default) or off: what Sound plays now, stored for the next start.
+    bool getSound() const;
+    void setSound(bool on);
+    // At launch: sound off when the store says so (a session started muted stays muted).
+    void applyStoredSound();
+
+    CardFaces getCardFaces() const;
+    void setCardFaces(CardFaces faces);
+    bool getLargeCorners() const;
+    void setLargeCorners(bool large);
+
+    // The stored and dumped names of the card faces: "classic", "four-colour".
+    static const char* cardFacesName(CardFaces faces);
+    // The asset folder of the card faces in the chosen look: "cards_new" (the classic deck),
+    // "cards_four", "cards_large" or "cards_four_large" (the asset generator draws them all).
+    std::string faceFolder() const;
+    // Face picture `index` (1..52) in that folder: "cards_new/poker14.png", ...
+    std::string facePicture(int index) const;
+
+private:
+    friend class Singleton<Preferences>;
+    Preferences() = default;
+    // Tells the running scene that the cards' look changed, so a table re-skins in place.
+    static void cardLookChanged();
+};
