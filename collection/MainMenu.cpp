@@ -8,10 +8,10 @@
 
 #include "app/Common.h"
 #include "app/SceneSwitch.h"
+#include "app/SettingsScene.h"
 #include "collection/Games.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
-#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
@@ -35,6 +35,7 @@ bool MainMenu::init() {
 
     addSuitBursts();
     addButtons();
+    addSettingsButton();
     return true;
 }
 
@@ -96,22 +97,15 @@ void MainMenu::addButtons() {
     }
 }
 
-void MainMenu::describe(nlohmann::json& out) const {
-    nlohmann::json buttons = nlohmann::json::array();
-    for (engine::Node* child : getChildren()) {
-        auto* button = dynamic_cast<engine::Button*>(child);
-        if (button == nullptr) continue;
-        std::string text;
-        for (engine::Node* part : button->getChildren()) {
-            if (auto* label = dynamic_cast<engine::Label*>(part)) {
-                text = label->getString();
-                break;
-            }
-        }
-        buttons.push_back({{"text", text},
-                           {"x", button->getPositionX()},
-                           {"y", button->getPositionY()},
-                           {"opacity", button->getOpacity()}});
-    }
-    out["buttons"] = buttons;
+void MainMenu::addSettingsButton() {
+    auto button = createMenuWithCallback(
+        "Settings", [] { switchToScene(std::make_unique<SettingsScene>()); }, false);
+    if (!button) return;
+    engine::Button* raw = addChild(std::move(button));
+    // In the top right corner, kCornerMargin from both edges whatever the screen's shape
+    // squeezes the button by; "Statistics" mirrors it in the top left corner.
+    const engine::Size size = raw->getBoundingBox().size;
+    raw->setPosition(720 - kCornerMargin - size.width / 2, 1280 - kCornerMargin - size.height / 2);
 }
+
+void MainMenu::describe(nlohmann::json& out) const { out["buttons"] = describeButtons(*this); }

@@ -1,5 +1,6 @@
 #include "collection/MainMenu.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/Common.h"
 #include "collection/AppDelegate.h"
 #include "collection/Games.h"
+#include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/SkeletonAnimation.h"
 #include "hosts/headless/HeadlessHost.h"
@@ -50,11 +52,13 @@ protected:
 TEST_F(MainMenuTest, OneButtonPerGameThenExitEvenlySpacedBelowTheMiddle) {
     launch();
     EXPECT_EQ(menu->getSceneName(), "MainMenu");
-    const nlohmann::json list = buttons();
     std::vector<std::string> texts;
     for (const GameInfo& game : games()) texts.push_back(game.menuText);
     texts.push_back("Exit");
-    ASSERT_EQ(list.size(), texts.size());
+    // The corner buttons follow the column.
+    nlohmann::json list = buttons();
+    ASSERT_GT(list.size(), texts.size());
+    list.erase(list.begin() + long(texts.size()), list.end());
     float sum = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(list[i]["text"], texts[i]);
@@ -68,6 +72,40 @@ TEST_F(MainMenuTest, OneButtonPerGameThenExitEvenlySpacedBelowTheMiddle) {
     EXPECT_FLOAT_EQ(sum / list.size(), 640.0f - 80.0f);
     // Today's five games: the first button where the hosts' tests tap "Basic Mode".
     EXPECT_FLOAT_EQ(list[0]["y"].get<float>(), 835.0f);
+}
+
+// "Settings" sits in the top right corner on every screen shape, clear of the column of
+// modes, and opens the Settings screen.
+TEST_F(MainMenuTest, SettingsInTheTopRightCornerOpensTheSettingsScreen) {
+    for (engine::Size frame :
+         {engine::Size(720, 1280), engine::Size(360, 640), engine::Size(411, 846),
+          engine::Size(1080, 2160), engine::Size(1536, 2048)}) {
+        SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
+        launch(frame);
+        engine::Button* settings = nullptr;
+        float columnTop = 0;
+        for (engine::Node* child : menu->getChildren()) {
+            auto* button = dynamic_cast<engine::Button*>(child);
+            if (!button) continue;
+            if (button->getPositionX() != 360.0f) {
+                settings = button;
+            } else {
+                columnTop = std::max(columnTop, button->getBoundingBox().getMaxY());
+            }
+        }
+        ASSERT_NE(settings, nullptr);
+        const engine::Rect box = settings->getBoundingBox();
+        EXPECT_NEAR(box.getMaxX(), 720 - MainMenu::kCornerMargin, 0.01);
+        EXPECT_NEAR(box.getMaxY(), 1280 - MainMenu::kCornerMargin, 0.01);
+        EXPECT_GT(box.getMinX(), 360);
+        EXPECT_GT(box.getMinY(), columnTop);
+        EXPECT_EQ(buttons().back()["text"], "Settings");
+        host->tap(Vec2(box.getMidX(), box.getMidY()));
+        host->step();
+        EXPECT_EQ(engine::Director::getInstance().getRunningScene()->getSceneName(),
+                  "SettingsScene");
+        host.reset();
+    }
 }
 
 TEST_F(MainMenuTest, ExitEndsTheEngine) {

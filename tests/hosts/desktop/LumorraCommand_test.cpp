@@ -93,15 +93,16 @@ TEST_F(Command, ScriptedSessionDumpsTheScenesAndQuitSavesTheGame) {
 
     const json& menu = r.dumps[0];
     EXPECT_EQ(menu["scene"], "MainMenu");
-    ASSERT_EQ(menu["buttons"].size(), 6u);
+    ASSERT_EQ(menu["buttons"].size(), 7u);
     EXPECT_EQ(menu["buttons"][0]["text"], "Basic Mode");
+    EXPECT_EQ(menu["buttons"][6]["text"], "Settings");
     EXPECT_EQ(menu["sounds"], json::array());
 
     const json& game = r.dumps[1];
     EXPECT_EQ(game["scene"], "SolitaireScene");
     EXPECT_EQ(game["sounds"], json({3})) << "the button's sound";
     for (const char* field : {"score", "moves", "seconds", "playing", "undoOpacity", "hintOpacity",
-                              "hint", "toasts", "piles"}) {
+                              "hint", "toasts", "piles", "cardFaces", "largeCorners"}) {
         EXPECT_TRUE(game.contains(field)) << field;
     }
     EXPECT_TRUE(game["piles"].contains("7Cols"));
@@ -109,6 +110,53 @@ TEST_F(Command, ScriptedSessionDumpsTheScenesAndQuitSavesTheGame) {
     // quit is closing the window: the game in progress went to the store first.
     EXPECT_EQ(stored(store(), "kKeyPlaying"), "1");
     EXPECT_FALSE(stored(store(), "kKey7Cols").empty());
+}
+
+// The window pixels (411 x 846 frame) of the dumped button showing `text`.
+std::string tapOn(const json& dump, const std::string& text) {
+    for (const json& b : dump["buttons"]) {
+        if (b["text"] != text) continue;
+        const double x = b["x"].get<double>() * 411.42856 / 720;
+        const double y = (1280 - b["y"].get<double>()) * 845.7143 / 1280;
+        return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    }
+    ADD_FAILURE() << "no button \"" << text << "\" in " << dump.dump();
+    return "";
+}
+
+// The Settings screen through the program: a tap changes a setting, the store keeps it, and
+// the next session (a restart) shows the game and the screen in the chosen look.
+TEST_F(Command, SettingsChosenByTouchAreKeptForTheNextSession) {
+    const Result look = run("--headless --seed 5 --store " + quote(store()), "dump\nquit\n");
+    ASSERT_EQ(look.dumps.size(), 1u) << look.err;
+    const std::string openSettings = tapOn(look.dumps[0], "Settings");
+    const Result first = run("--headless --seed 5 --store " + quote(store()),
+                             "wait 0.5\n" + openSettings + "wait 0.5\ndump\nquit\n");
+    ASSERT_EQ(first.dumps.size(), 1u) << first.err;
+    const json& screen = first.dumps[0];
+    EXPECT_EQ(screen["scene"], "SettingsScene");
+    EXPECT_EQ(screen["settings"],
+              json({{"sound", true}, {"cardFaces", "classic"}, {"largeCorners", false}}));
+    const std::string script = "wait 0.5\n" + openSettings + "wait 0.5\n" +
+                               tapOn(screen, "Card faces: Classic") + "wait 0.2\n" +
+                               tapOn(screen, "Large corners: Off") + "wait 0.2\n" +
+                               tapOn(screen, "Sound: On") + "wait 0.2\ndump\nquit\n";
+    const Result changed = run("--headless --seed 5 --store " + quote(store()), script);
+    ASSERT_EQ(changed.dumps.size(), 1u) << changed.err;
+    EXPECT_EQ(changed.dumps[0]["settings"],
+              json({{"sound", false}, {"cardFaces", "four-colour"}, {"largeCorners", true}}));
+    EXPECT_EQ(stored(store(), "kKeyCardFaces"), "four-colour");
+
+    const Result again =
+        run("--headless --seed 5 --store " + quote(store()),
+            "wait 0.5\n" + openSettings + "wait 0.5\ndump\n" + tapOn(changed.dumps[0], "Back") +
+                "wait 0.5\n" + kTapBasicMode + "wait 1\ndump\nquit\n");
+    ASSERT_EQ(again.dumps.size(), 2u) << again.err;
+    EXPECT_EQ(again.dumps[0]["settings"], changed.dumps[0]["settings"]);
+    EXPECT_EQ(again.dumps[1]["scene"], "SolitaireScene");
+    EXPECT_EQ(again.dumps[1]["cardFaces"], "four-colour");
+    EXPECT_EQ(again.dumps[1]["largeCorners"], true);
+    EXPECT_EQ(again.dumps[1]["sounds"], json::array()) << "sound stays off";
 }
 
 TEST_F(Command, SameSeedSameSessionDifferentSeedDifferentDeal) {
