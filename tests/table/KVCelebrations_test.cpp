@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "app/Common.h"
+#include "app/Preferences.h"
 #include "app/Sound.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "tests/table/TestTable.h"
 
 namespace {
@@ -184,6 +186,37 @@ TEST_F(CelebrationTest, WinDrawsItsFigureStopsTheClockAndLoops) {
         t->host->advance(2.0);
         EXPECT_EQ(t->scene->getSeconds(), seconds);
     }
+}
+
+// Another card look chosen during a celebration: the figure flies on exactly as it would
+// have, the cards in their new faces.
+TEST_F(CelebrationTest, ChangingTheCardLookLetsTheCelebrationGoOn) {
+    auto celebrate = [&](bool reskin) {
+        t.reset();
+        t = std::make_unique<TableFixture>();
+        cards = t->scene->mVec52Cards;
+        t->scene->onStartRandomDeal();
+        Common::seedRandom(4);
+        t->scene->runEffectWin();
+        t->host->advance(1.3);
+        if (reskin) Preferences::getInstance().setCardFaces(CardFaces::FourColour);
+        std::vector<std::pair<Vec2, int>> seen;
+        for (int step = 0; step < 8; ++step) {
+            t->host->advance(0.5);
+            for (KVCard* card : cards)
+                seen.emplace_back(card->getPosition(), card->getLocalZOrder());
+        }
+        EXPECT_GT(t->scene->getNumberOfRunningActions(), 0u) << "the loop goes on";
+        return seen;
+    };
+    const auto plain = celebrate(false);
+    const auto reskinned = celebrate(true);
+    EXPECT_EQ(reskinned, plain);
+    for (KVCard* card : cards) {
+        EXPECT_EQ(card->getFacePicture()->getTexture()->getSource(),
+                  "cards_four/poker" + std::to_string(card->getIndex()) + ".png");
+    }
+    Preferences::getInstance().setCardFaces(CardFaces::Classic);
 }
 
 TEST_F(CelebrationTest, ANewDealStopsTheCelebrationLoop) {
