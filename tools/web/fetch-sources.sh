@@ -25,7 +25,7 @@ if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sourc
     echo "no Debian package sources to derive deb-src lines from; add them by hand" >&2
     exit 1
   fi
-  "${sudo[@]}" apt-get update -q >/dev/null
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q >/dev/null
 fi
 
 work="$dir/download"
