@@ -31,7 +31,7 @@ void drawCard(cairo_t* cr, const Surface& card, double cx, double cy, double hei
 
 }  // namespace
 
-Surface drawAppIcon(int size) {
+Surface drawAppIcon(int size, bool maskable) {
     Surface s = newSurface(size, size);
     Context c = newContext(s);
     cairo_t* cr = c.get();
@@ -43,8 +43,12 @@ Surface drawAppIcon(int size) {
     cairo_set_source(cr, felt);
     cairo_paint(cr);
     cairo_pattern_destroy(felt);
-    drawCard(cr, drawCardBack(), n * 0.40, n * 0.52, n * 0.62, -14);
-    drawCard(cr, drawCardFace(1), n * 0.60, n * 0.50, n * 0.62, 10);
+    // The fanned cards reach 0.42 of the width from the centre; in the safe zone (radius
+    // 0.40) they are drawn smaller about the centre, with a margin.
+    const double k = maskable ? 0.8 : 1.0;
+    const auto at = [&](double f) { return n * (0.5 + (f - 0.5) * k); };
+    drawCard(cr, drawCardBack(), at(0.40), at(0.52), n * 0.62 * k, -14);
+    drawCard(cr, drawCardFace(1), at(0.60), at(0.50), n * 0.62 * k, 10);
     return s;
 }
 

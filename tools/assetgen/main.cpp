@@ -5,7 +5,8 @@
 //     contact sheet of the cards, or a strip of the listed ones (0 back, 53 pile marker),
 //     with the faces of the classic deck or of the style the flags choose
 //   lumorra_assetgen --gallery <file.png>   the other pictures on the felt
-//   lumorra_assetgen --icons <dir>          the app icons (icon-192.png, icon-512.png)
+//   lumorra_assetgen --icons <dir>          the app icons (icon-192.png, icon-512.png,
+//                                           icon-maskable-512.png)
 //   lumorra_assetgen --web-copy <assets> <dir>  the asset folder with every PNG compressed
 //   lumorra_assetgen --hicolor <dir>        the desktop icon theme's sizes, 16 to 512 px:
 //                                           <dir>/<N>x<N>/apps/org.lumorra.Lumorra.png
@@ -71,10 +72,11 @@ int main(int argc, char** argv) {
     if (first == "--icons") {
         if (argc < 3) return usage();
         const std::string dir = argv[2];
-        return writeCompressedPng(assetgen::drawAppIcon(192), dir + "/icon-192.png") &&
-                       writeCompressedPng(assetgen::drawAppIcon(512), dir + "/icon-512.png")
-                   ? 0
-                   : 1;
+        const bool ok =
+            writeCompressedPng(assetgen::drawAppIcon(192), dir + "/icon-192.png") &&
+            writeCompressedPng(assetgen::drawAppIcon(512), dir + "/icon-512.png") &&
+            writeCompressedPng(assetgen::drawAppIcon(512, true), dir + "/icon-maskable-512.png");
+        return ok ? 0 : 1;
     }
     if (first == "--web-copy") {
         if (argc < 4) return usage();

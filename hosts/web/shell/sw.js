@@ -4,7 +4,7 @@
 "use strict";
 const CACHE = "lumorra-@LUMORRA_BUILD_STAMP@";
 const FILES = ["./", "index.html", "lumorra.js", "lumorra.wasm", "lumorra.data",
-               "manifest.webmanifest", "icon-192.png", "icon-512.png"];
+               "manifest.webmanifest", "icon-192.png", "icon-512.png", "icon-maskable-512.png"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES))
