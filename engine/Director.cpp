@@ -174,8 +174,10 @@ struct Visitor {
     bool busySelfAnimating = false;
 
     void visit(const Node* node, const AffineTransform& parentWorld, uint8_t parentOpacity,
-               Color3B parentColor, bool parentCascadesOpacity, bool parentCascadesColor) {
+               Color3B parentColor, bool parentCascadesOpacity, bool parentCascadesColor,
+               bool parentFloats = false) {
         if (!node->isVisible()) return;
+        const bool floats = parentFloats || node->isMarkedAmbient() || node->isLifted();
         const AffineTransform world = parentWorld * node->getNodeToParentTransform();
         uint8_t opacity = node->getOpacity();
         if (parentCascadesOpacity) opacity = uint8_t(unsigned(opacity) * parentOpacity / 255u);
@@ -190,15 +192,17 @@ struct Visitor {
         const auto& children = node->getChildren();
         size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-            visit(children[i], world, opacity, color, cascadeOpacity, cascadeColor);
+            visit(children[i], world, opacity, color, cascadeOpacity, cascadeColor, floats);
         }
+        const size_t first = out.size();
         node->draw(out, world, Color4B{color.r, color.g, color.b, opacity});
+        if (floats) out.markFloating(first);
         if (node->animatesByItself()) {
             selfAnimating = true;
             if (!node->isAmbient()) busySelfAnimating = true;
         }
         for (; i < children.size(); ++i) {
-            visit(children[i], world, opacity, color, cascadeOpacity, cascadeColor);
+            visit(children[i], world, opacity, color, cascadeOpacity, cascadeColor, floats);
         }
     }
 };

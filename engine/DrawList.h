@@ -19,6 +19,10 @@ struct DrawQuad {
     Rect uv;
     Color4B color;          // tint (rgb) and displayed opacity (a)
     bool additive = false;  // adds its light to what is below (glows, particles)
+    // From an ambient or lifted node (a decoration, the cards under the finger): what moves
+    // while the rest of the table stands still. A host that composites layers may draw these
+    // apart from the table.
+    bool floating = false;
 };
 
 class DrawList {
@@ -28,6 +32,10 @@ public:
     const std::vector<DrawQuad>& quads() const { return mQuads; }
     size_t size() const { return mQuads.size(); }
     void reserve(size_t n) { mQuads.reserve(n); }
+    // Marks the quads from `first` on as floating.
+    void markFloating(size_t first) {
+        for (size_t i = first; i < mQuads.size(); ++i) mQuads[i].floating = true;
+    }
 
 private:
     std::vector<DrawQuad> mQuads;

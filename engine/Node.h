@@ -147,6 +147,12 @@ public:
     // they and ambient actions move, the host may draw at half rate. Inherited by children.
     void setAmbient(bool ambient) { mAmbient = ambient; }
     bool isAmbient() const;
+    bool isMarkedAmbient() const { return mAmbient; }  // this node itself, not its parents
+    // Lifted nodes are what the player is moving (the dragged cards). Like ambient nodes
+    // their quads are marked floating in the draw list; unlike them they keep the full rate.
+    // Inherited by children.
+    void setLifted(bool lifted) { mLifted = lifted; }
+    bool isLifted() const { return mLifted; }
 
     // Subclasses that need per-frame work override it; the director calls it every frame
     // for nodes that asked with scheduleUpdate().
@@ -175,6 +181,7 @@ private:
     Vec2 mOrbitScale{1, 1};
     bool mVisible = true;
     bool mAmbient = false;
+    bool mLifted = false;
     uint8_t mOpacity = 255;
     bool mCascadeOpacity = false;
     Color3B mColor;

@@ -74,10 +74,21 @@ bool KVGameScene::init() {
     auto listener = std::make_unique<engine::TouchListener>();
     listener->swallowTouches = false;
     listener->onBegan = [this](const engine::Touch& touch) { return onTouchBegan(touch); };
-    listener->onMoved = [this](const engine::Touch& touch) { onTouchMoved(touch); };
-    listener->onEnded = [this](const engine::Touch& touch) { onTouchEnded(touch); };
+    // The cards under a moving finger are marked lifted, so a host that draws what moves in
+    // layers of its own leaves the rest of the table still; dropped, they are table again.
+    listener->onMoved = [this](const engine::Touch& touch) {
+        onTouchMoved(touch);
+        for (KVCard* card : mVecTouchCards) card->setLifted(true);
+    };
+    listener->onEnded = [this](const engine::Touch& touch) {
+        onTouchEnded(touch);
+        for (KVCard* card : mVec52Cards) card->setLifted(false);
+    };
     // A cancelled touch must still let the game put lifted cards back.
-    listener->onCancelled = [this](const engine::Touch& touch) { onTouchCancelled(touch); };
+    listener->onCancelled = [this](const engine::Touch& touch) {
+        onTouchCancelled(touch);
+        for (KVCard* card : mVec52Cards) card->setLifted(false);
+    };
     addTouchListener(std::move(listener));
 
     onReset();

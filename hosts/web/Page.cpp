@@ -12,6 +12,12 @@ EM_JS(void, lumorra_page_message, (const char* text), {
 // clang-format on
 
 // clang-format off
+EM_JS(void, lumorra_page_ended, (), {
+  if (window.lumorraShowEnded) window.lumorraShowEnded();
+});
+// clang-format on
+
+// clang-format off
 EM_JS(void, lumorra_page_toast, (const char* text), {
   if (window.lumorraShowToast) window.lumorraShowToast(UTF8ToString(text));
 });
@@ -44,6 +50,7 @@ namespace page {
 
 void showMessage(const std::string& text) { lumorra_page_message(text.c_str()); }
 void showToast(const std::string& text) { lumorra_page_toast(text.c_str()); }
+void showEnded() { lumorra_page_ended(); }
 void listenForPageHide() { lumorra_page_on_hide(); }
 void markFirstFrame() { lumorra_page_first_frame(); }
 

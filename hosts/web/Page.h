@@ -8,6 +8,8 @@ namespace page {
 
 // Replaces the canvas with a message (the game cannot run: no WebGL, no assets).
 void showMessage(const std::string& text);
+// The page's closing screen in place of the game ("Exit"), with its "Play again" button.
+void showEnded();
 // A short note over the game that fades by itself.
 void showToast(const std::string& text);
 // Makes the page call the exported lumorra_page_hidden() (which the host defines) when it is

@@ -14,8 +14,10 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/View.h"
+#include "engine/backends/web/LayeredRenderer.h"
 #include "engine/backends/web/WebAudioPlayer.h"
 #include "engine/backends/web/WebGLRenderer.h"
+#include "hosts/desktop/Relayout.h"
 #include "hosts/web/Page.h"
 
 namespace {
@@ -32,7 +34,7 @@ constexpr double kAmbientFramesPerSecond = 15;
 
 struct Session {
     engine::Application* app = nullptr;
-    engine::WebGLRenderer* renderer = nullptr;  // owned by the director
+    engine::LayeredRenderer* renderer = nullptr;  // owned by the director
     double lastTick = 0;
     double cssWidth = 0;
     double cssHeight = 0;
@@ -53,6 +55,8 @@ Session session;
 
 double nowSeconds() { return emscripten_get_now() / 1000.0; }
 
+void cancelFinger();
+
 // Matches the drawing buffer to the canvas's CSS size x the pixel ratio; true if it changed.
 bool fitCanvas() {
     double cssW = 0, cssH = 0;
@@ -64,14 +68,29 @@ bool fitCanvas() {
     session.cssHeight = cssH;
     session.status.pixelRatio = ratio;
     if (w == session.status.frameWidth && h == session.status.frameHeight) return false;
+    const int oldW = session.status.frameWidth, oldH = session.status.frameHeight;
     session.status.frameWidth = w;
     session.status.frameHeight = h;
     emscripten_set_canvas_element_size("#canvas", w, h);  // also clears the picture
-    if (session.renderer) session.renderer->setFramePixels(w, h);
-    engine::Director::getInstance().invalidateFrame();
-    if (engine::View* view = engine::Director::getInstance().getOpenGLView()) {
-        view->setFrameSize(engine::Size(float(w), float(h)));
+    if (session.renderer) session.renderer->setFramePixels(w, h, cssW > 0 ? cssW / w : 1);
+    auto& director = engine::Director::getInstance();
+    director.invalidateFrame();
+    engine::View* view = director.getOpenGLView();
+    if (!view) return true;
+    // The screens lay themselves out for the frame they are built in: a phone turned (or a
+    // window reshaped) gets the running screen built again for its new shape, the game in
+    // progress carried over through the store, as the desktop window does. The same shape
+    // at another size only scales.
+    const double was = oldW > 0 ? double(oldH) / oldW : 0, now = double(h) / w;
+    const engine::Size frame{float(w), float(h)};
+    if (session.app && std::abs(now - was) > 0.005 * was) {
+        cancelFinger();
+        if (relayoutRunningScene(frame)) {
+            ++session.status.relayouts;
+            return true;
+        }
     }
+    view->setFrameSize(frame);
     return true;
 }
 
@@ -85,6 +104,7 @@ void onTimeout(void*) {
 
 // Runs the loop again now (input, resize, foreground).
 void wake() {
+    if (session.status.ended) return;
     if (session.timeoutPending) {
         emscripten_clear_timeout(session.timeoutId);
         session.timeoutPending = false;
@@ -106,12 +126,20 @@ void sleepFor(double wait) {
     }
 }
 
+// "Exit": the game is stored as on the way to the background and the page shows its own
+// closing screen, whose "Play again" starts the game anew.
+void endGame() {
+    emscripten_cancel_main_loop();
+    WebHost::goToBackground();
+    session.status.ended = true;
+    page::showEnded();
+}
+
 void frame() {
     auto& director = engine::Director::getInstance();
     ++session.status.framesRun;
     if (director.isEnded()) {
-        emscripten_cancel_main_loop();
-        page::showMessage("The game has ended. Reload the page to play again.");
+        endGame();
         return;
     }
     if (fitCanvas()) session.redraw = true;
@@ -123,7 +151,9 @@ void frame() {
     if (session.redraw || session.inputSeen || director.pictureMayChange()) {
         director.drawFrame();
         ++session.status.framesDrawn;
-        session.status.framesPresented = long(session.renderer->framesRendered());
+        session.status.framesPresented = long(session.renderer->tableFrames());
+        session.status.layerDraws = long(session.renderer->layerDraws());
+        session.status.layersShown = long(session.renderer->layersShown());
         if (session.status.framesDrawn == 1) page::markFirstFrame();
     }
     // Decorations alone (twinkling stars, mascots) are drawn at the ambient rate: the loop
@@ -237,6 +267,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumorra_page_hidden() { WebHost::goToBackgr
 
 void WebHost::goToBackground() {
     if (session.status.inBackground || !session.app) return;
+    // The loop is gone once the game has ended: only the store is left to keep.
     cancelFinger();
     session.app->applicationDidEnterBackground();
     auto& director = engine::Director::getInstance();
@@ -261,7 +292,7 @@ void WebHost::goToBackground() {
 }
 
 void WebHost::returnToForeground() {
-    if (!session.status.inBackground || !session.app) return;
+    if (!session.status.inBackground || !session.app || session.status.ended) return;
     session.status.inBackground = false;
     session.app->applicationWillEnterForeground();
     engine::WebAudioPlayer::resumeContext();
@@ -295,11 +326,15 @@ bool WebHost::start(engine::Application& app) {
             "turned off.");
         return false;
     }
-    auto renderer = std::make_unique<engine::WebGLRenderer>(damageDrawing);
-    if (!renderer->valid()) {
+    auto table = std::make_unique<engine::WebGLRenderer>(damageDrawing);
+    if (!table->valid()) {
         page::showMessage("Lumorra cannot draw with this browser's WebGL.");
         return false;
     }
+    // Decorations and dragged cards in small canvases of their own (?layers=0: all in one
+    // canvas, for comparing); layers need the kept drawing buffer.
+    const bool layers = damageDrawing && page::queryParameter("layers") != "0";
+    auto renderer = std::make_unique<engine::LayeredRenderer>(std::move(table), layers);
     session.renderer = renderer.get();
     director.setRenderer(std::move(renderer));
 

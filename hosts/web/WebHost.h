@@ -18,7 +18,11 @@ public:
     struct Status {
         long framesRun = 0;
         long framesDrawn = 0;
-        long framesPresented = 0;  // frames that changed the canvas's pixels
+        long framesPresented = 0;  // frames that changed the big canvas's pixels
+        long layerDraws = 0;       // small canvases drawn (decorations, dragged cards)
+        long layersShown = 0;      // small canvases showing now
+        long relayouts = 0;        // screens laid out again for a new shape
+        bool ended = false;        // "Exit": the page shows its own closing screen
         bool paused = false;
         bool inBackground = false;
         int frameWidth = 0;

@@ -115,6 +115,35 @@ TEST_F(DirectorTest, IdleHostMaySleepUntilTheNextTimerOrWaitEnds) {
     EXPECT_FALSE(director().pictureMayChange());
 }
 
+// Quads of ambient and lifted nodes, and of their children, are marked floating, so a host
+// with layers can draw them apart from the table; every other quad is not.
+TEST_F(DirectorTest, DrawListMarksWhatFloats) {
+    Sprite* felt = addSprite(mScene, "felt", -1);
+    Sprite* star = addSprite(mScene, "star", 0);
+    star->setAmbient(true);
+    Sprite* sparkle = addSprite(star, "sparkle", 1);  // floats with its parent
+    Sprite* card = addSprite(mScene, "card", 1);
+    Sprite* pip = addSprite(card, "pip", 1);
+    Sprite* other = addSprite(mScene, "other", 2);
+    const auto floating = [&] {
+        DrawList list;
+        director().buildDrawList(list);
+        std::string out;
+        for (const DrawQuad& q : list.quads()) out += q.floating ? 'F' : '-';
+        return out;
+    };
+    // Drawing order: felt, star, sparkle, card, pip, other.
+    EXPECT_EQ(floating(), "-FF---");
+    card->setLifted(true);  // under the finger
+    EXPECT_EQ(floating(), "-FFFF-");
+    card->setLifted(false);  // dropped
+    EXPECT_EQ(floating(), "-FF---");
+    (void)felt;
+    (void)sparkle;
+    (void)pip;
+    (void)other;
+}
+
 TEST_F(DirectorTest, OnlyAmbientMotionWhileDecorationsAloneMove) {
     Node* star = mScene->addChild(Node::create());
     star->setAmbient(true);

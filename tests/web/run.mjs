@@ -152,6 +152,86 @@ try {
     await phone.close();
   }
 
+  // --- turning the phone: each mode laid out again, as a fresh start at that shape ---------
+  {
+    const PORTRAIT = { width: 411, height: 846 }, LANDSCAPE = { width: 846, height: 411 };
+    const at = (size, d) => [d.x * size.width / 720, (1280 - d.y) * size.height / 1280];
+    const open = async (page, size, text) => {
+      const menu = await state(page);
+      const b = menu.buttons && menu.buttons.find((x) => x.text === text);
+      if (!b) return null;
+      await tap(page, at(size, b), 200);  // turned while the deal is still moving
+      return true;
+    };
+    // Share of pixels that differ clearly: decorations move, a squashed table differs wholesale.
+    const differing = (a, b) => {
+      if (a.width !== b.width || a.height !== b.height) return 1;
+      let n = 0, all = 0;
+      for (let y = 0; y < a.height; y += 2) {
+        for (let x = 0; x < a.width; x += 2, all++) {
+          const p = a.pixel(x, y), q = b.pixel(x, y);
+          if (Math.abs(p[0] - q[0]) + Math.abs(p[1] - q[1]) + Math.abs(p[2] - q[2]) > 60) n++;
+        }
+      }
+      return n / all;
+    };
+    const modes = [["Basic Mode", "klondike"], ["Spider 1 Suit", "spider-1"], ["Spider 2 Suit", "spider-2"],
+                   ["Spider 4 Suit", "spider-4"], ["Free Cell", "freecell"]];
+    const { phone, page } = await newPhone();
+    for (const [text, name] of modes) {
+      await page.setViewportSize(PORTRAIT);
+      await page.goto(url("&mute=1"));
+      await ready(page);
+      await open(page, PORTRAIT, text);
+      await page.setViewportSize(LANDSCAPE);
+      await page.waitForTimeout(2500);
+      const turned = await state(page), turnedHost = await host(page);
+      const turnedShot = await shot(page, `${name}-turned`);
+      // A fresh start at the new shape: the page loaded sideways, the stored game reopened.
+      await page.reload();
+      await ready(page);
+      await open(page, LANDSCAPE, text);
+      await page.waitForTimeout(2500);
+      const fresh = await state(page);
+      const freshShot = await shot(page, `${name}-sideways`);
+      const diff = differing(turnedShot, freshShot);
+      check(`"${text}" turned mid-deal is laid out as a fresh start sideways`,
+            turnedHost.relayouts >= 1 && turnedHost.frame.w > turnedHost.frame.h &&
+            turned.scene === fresh.scene && JSON.stringify(turned.piles) === JSON.stringify(fresh.piles) &&
+            JSON.stringify(turned.buttons) === JSON.stringify(fresh.buttons) && diff < 0.05,
+            `frame ${turnedHost.frame.w}x${turnedHost.frame.h}, ${(diff * 100).toFixed(1)} % of pixels differ`);
+      // And back upright: the same again at the phone's first shape.
+      await page.setViewportSize(PORTRAIT);
+      await page.waitForTimeout(1500);
+      const upright = await state(page), uprightHost = await host(page);
+      check(`"${text}" turned back upright keeps the game`,
+            uprightHost.frame.h > uprightHost.frame.w && JSON.stringify(upright.piles) === JSON.stringify(fresh.piles),
+            `frame ${uprightHost.frame.w}x${uprightHost.frame.h}`);
+    }
+    await page.setViewportSize(PORTRAIT);
+
+    // --- "Exit": stored, our own closing screen, and back in with "Play again" ------------
+    await page.goto(url("&mute=1"));
+    await ready(page);
+    const menu = await state(page);
+    const exit = menu.buttons.find((b) => b.text === "Exit");
+    await tap(page, toCss(exit), 800);
+    const ended = await host(page);
+    const screen = await page.evaluate(() => {
+      const box = document.getElementById("ended");
+      return { shown: getComputedStyle(box).display !== "none", text: box.innerText,
+               focused: document.activeElement && document.activeElement.textContent };
+    });
+    await shot(page, "exit");
+    check('"Exit" stores and shows the closing screen', ended.ended && ended.lastFlushOk && screen.shown &&
+          screen.focused === "Play again", screen.text.replace(/\s+/g, " "));
+    await page.getByRole("button", { name: "Play again" }).click();
+    await ready(page);
+    const again = await state(page);
+    check('"Play again" starts the game anew', again.scene === "MainMenu" && !(await host(page)).ended);
+    await phone.close();
+  }
+
   // --- every mode opens and Back returns ---------------------------------------------------
   {
     const { phone, page } = await newPhone();

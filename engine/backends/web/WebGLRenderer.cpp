@@ -19,13 +19,14 @@ const char* const kVertexShader = R"(
 attribute vec2 aPosition;
 attribute vec2 aUv;
 attribute vec4 aColor;
+uniform vec2 uOrigin;
 uniform vec2 uDesign;
 varying vec2 vUv;
 varying vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPosition / uDesign * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4((aPosition - uOrigin) / uDesign * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -83,6 +84,7 @@ WebGLRenderer::WebGLRenderer(bool bufferPreserved) : mBufferPreserved(bufferPres
     }
     mProgram = program;
     mDesignUniform = glGetUniformLocation(program, "uDesign");
+    mOriginUniform = glGetUniformLocation(program, "uOrigin");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
 
@@ -159,20 +161,26 @@ bool WebGLRenderer::begin(Size designSize) {
     glClearColor(0, 0, 0, 1);
     glUseProgram(mProgram);
     glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
-    glUniform2f(mDesignUniform, designSize.width, designSize.height);
+    if (mWindowed) {
+        glUniform2f(mOriginUniform, mWindow.getMinX(), mWindow.getMinY());
+        glUniform2f(mDesignUniform, mWindow.size.width, mWindow.size.height);
+    } else {
+        glUniform2f(mOriginUniform, 0, 0);
+        glUniform2f(mDesignUniform, designSize.width, designSize.height);
+    }
     return true;
 }
 
 void WebGLRenderer::render(const DrawList& list, Size designSize) {
     if (!begin(designSize)) return;
     glClear(GL_COLOR_BUFFER_BIT);
-    drawQuads(list, nullptr);
+    drawQuads(list, mWindowed ? &mWindow : nullptr);
     evictUnused();
 }
 
 void WebGLRenderer::renderDamaged(const DrawList& list, Size designSize,
                                   const std::vector<Rect>& damage) {
-    if (!mBufferPreserved) {
+    if (!mBufferPreserved || mWindowed) {
         render(list, designSize);
         return;
     }

@@ -35,6 +35,13 @@ public:
     void renderDamaged(const DrawList& list, Size designSize,
                        const std::vector<Rect>& damage) override;
 
+    // Shows only `window` of the design area (design units) across the whole drawing
+    // buffer: a small canvas over part of the frame. Such a renderer draws whole frames.
+    void setWindow(const Rect& window) {
+        mWindow = window;
+        mWindowed = true;
+    }
+
     size_t uploadedTextureCount() const { return mTextures.size(); }
     uint64_t drawCallsLastFrame() const { return mDrawCalls; }
     // Frames that drew into the canvas (each one is composited by the browser).
@@ -60,6 +67,9 @@ private:
     unsigned mProgram = 0;
     unsigned mBuffer = 0;
     int mDesignUniform = -1;
+    int mOriginUniform = -1;
+    Rect mWindow;
+    bool mWindowed = false;
     int mWidth = 0;
     int mHeight = 0;
     uint64_t mFrame = 0;
