@@ -14,11 +14,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 extern char** environ;
 
+#include "app/SceneSwitch.h"
 #include "collection/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -45,73 +47,177 @@ constexpr MenuButton kScreens[] = {{"Menu", 0},
 
 // --- celebrations -----------------------------------------------------------------------
 
-std::unique_ptr<KVGameScene> wonTable(bool spider) {
-    std::unique_ptr<KVGameScene> scene;
-    if (spider) {
-        scene = std::make_unique<SolitaireScene4>();
-    } else {
-        scene = std::make_unique<SolitaireScene>();
-    }
-    scene->init();
-    return scene;
-}
-
 enum class Drawing { Damaged, Whole, OldSdlSoftware };
 
-// Every frame of the looping celebration as the window draws it, so flights, figures and
-// bursts are all in the mean. The time includes stepping the game.
-void celebration(benchmark::State& state, bool spider, Drawing drawing) {
-    HeadlessHost::Options options;
-    options.frameSize = engine::Size(1080, 1920);
-    options.seed = 7;
-    HeadlessHost host(options);
-    auto made = wonTable(spider);
-    KVGameScene* scene = made.get();
-    host.runScene(std::move(made));
-    host.advance(3);
-    scene->runEffectWin();
-    auto& director = engine::Director::getInstance();
-
-    SDL_Surface* surface = nullptr;
-    engine::PixmanRenderer* pixman = nullptr;
-    if (drawing == Drawing::OldSdlSoftware) {
-        // The window's former drawing: SDL's software renderer on an XRGB surface.
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
-        director.setRenderer(engine::SdlRenderer::createForSurface(surface));
-    } else {
-        auto renderer = std::make_unique<engine::PixmanRenderer>();
-        renderer->allocateTarget(1080, 1920);
-        pixman = renderer.get();
-        director.setRenderer(std::move(renderer));
+// Resident memory of this process, MB.
+double residentMb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double mb = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0) mb = std::atof(line + 6) / 1024.0;
     }
-    double pixels = 0;
+    std::fclose(f);
+    return mb;
+}
+
+// Bytes the renderer's picture copies hold (a renderer that cannot tell: -1).
+template <typename R>
+double copyBytes(R* renderer) {
+    if constexpr (requires { renderer->getScaledCopyBytes(); }) {
+        return double(renderer->getScaledCopyBytes());
+    } else {
+        return -1;
+    }
+}
+
+// A window of windowW x windowH pixels showing the portrait frame (9:16, letterboxed on a
+// landscape screen), on the main menu.
+struct Window {
+    engine::PixmanRenderer* pixman = nullptr;
+    SDL_Surface* surface = nullptr;
+    std::unique_ptr<HeadlessHost> host;
+    AppDelegate app;
+
+    Window(int windowW, int windowH, Drawing drawing) {
+        const int frameW = std::min(windowW, windowH * 9 / 16);
+        HeadlessHost::Options options;
+        options.frameSize = engine::Size(float(frameW), float(windowH));
+        options.seed = 7;
+        host = std::make_unique<HeadlessHost>(options);
+        host->launch(app);
+        auto& director = engine::Director::getInstance();
+        if (drawing == Drawing::OldSdlSoftware) {
+            // The window's former drawing: SDL's software renderer on an XRGB surface.
+            surface =
+                SDL_CreateRGBSurfaceWithFormat(0, windowW, windowH, 32, SDL_PIXELFORMAT_RGB888);
+            director.setRenderer(engine::SdlRenderer::createForSurface(surface));
+        } else {
+            auto renderer = std::make_unique<engine::PixmanRenderer>();
+            renderer->allocateTarget(windowW, windowH);
+            renderer->setViewport({(windowW - frameW) / 2, 0, frameW, windowH});
+            pixman = renderer.get();
+            director.setRenderer(std::move(renderer));
+        }
+    }
+    ~Window() {
+        engine::Director::getInstance().setRenderer(nullptr);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    // Opens a fresh deal of the game and wins it once the deal has landed.
+    void celebrate(bool spider) {
+        std::unique_ptr<KVGameScene> made;
+        if (spider) {
+            made = std::make_unique<SolitaireScene4>();
+        } else {
+            made = std::make_unique<SolitaireScene>();
+        }
+        made->init();
+        KVGameScene* scene = made.get();
+        host->runScene(std::move(made));
+        host->advance(3);
+        scene->runEffectWin();
+    }
+};
+
+constexpr int kCelebrationFrames = 900;  // 15 s: the figures loop
+
+// The same 15 s of the looping celebration as the window draws it, so flights, figures and
+// bursts are all in the mean. The time includes stepping the game.
+void celebration(benchmark::State& state, const MenuButton& game, int windowW, int windowH,
+                 Drawing drawing) {
+    Window window(windowW, windowH, drawing);
+    window.celebrate(game.y > 400);
+    auto& director = engine::Director::getInstance();
+    double pixels = 0, mostCopies = 0;
     for (auto _ : state) {
-        host.step();
+        window.host->step();
         if (drawing == Drawing::Whole) director.invalidateFrame();
         director.drawFrame();
-        if (pixman) pixels += double(pixman->changedPixels());
+        if (window.pixman) {
+            pixels += double(window.pixman->changedPixels());
+            mostCopies = std::max(mostCopies, copyBytes(window.pixman));
+        }
     }
     state.counters["frames_per_s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    if (pixman) state.counters["pixels_per_frame"] = pixels / double(state.iterations());
-    director.setRenderer(nullptr);
-    if (surface) SDL_FreeSurface(surface);
+    if (window.pixman) {
+        state.counters["pixels_per_frame"] = pixels / double(state.iterations());
+        state.counters["copies_MB_most"] = mostCopies / 1048576.0;
+    }
 }
 
-void BM_KlondikeCelebration1080x1920(benchmark::State& s) {
-    celebration(s, false, Drawing::Damaged);
+// Memory during a celebration and 2 s after "Back" (the menu again): resident memory of
+// this process (run this benchmark alone for the figure to mean anything) and the bytes of
+// the renderer's picture copies.
+void celebrationMemory(benchmark::State& state, const MenuButton& game, int windowW, int windowH) {
+    for (auto _ : state) {
+        Window window(windowW, windowH, Drawing::Damaged);
+        auto& director = engine::Director::getInstance();
+        window.host->advance(1);
+        director.drawFrame();
+        const double atMenu = residentMb();
+        window.celebrate(game.y > 400);
+        double peak = 0, mostCopies = 0;
+        for (int i = 0; i < kCelebrationFrames; ++i) {
+            window.host->step();
+            director.drawFrame();
+            peak = std::max(peak, residentMb());
+            mostCopies = std::max(mostCopies, copyBytes(window.pixman));
+        }
+        switchToMainMenu();
+        for (int i = 0; i < 120; ++i) {
+            window.host->step();
+            director.drawFrame();
+        }
+        state.counters["rss_MB_menu_before"] = atMenu;
+        state.counters["rss_MB_peak"] = peak;
+        state.counters["rss_MB_2s_after"] = residentMb();
+        state.counters["copies_MB_most"] = mostCopies / 1048576.0;
+        state.counters["copies_MB_2s_after"] = copyBytes(window.pixman) / 1048576.0;
+    }
 }
-void BM_SpiderCelebration1080x1920(benchmark::State& s) { celebration(s, true, Drawing::Damaged); }
-void BM_SpiderCelebration1080x1920_WholeFrames(benchmark::State& s) {
-    celebration(s, true, Drawing::Whole);
+
+void registerCelebrations() {
+    const MenuButton& klondike = kScreens[1];
+    const MenuButton& spider = kScreens[4];
+    struct Size {
+        int w, h;
+        const char* name;
+    };
+    for (const Size size : {Size{1080, 1920, "1080x1920"}, Size{3840, 2160, "3840x2160"}}) {
+        for (const MenuButton* game : {&klondike, &spider}) {
+            const std::string name = std::string("BM_") + game->name + "Celebration" + size.name;
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [=](benchmark::State& s) {
+                                             celebration(s, *game, size.w, size.h,
+                                                         Drawing::Damaged);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(kCelebrationFrames);
+        }
+    }
+    benchmark::RegisterBenchmark(
+        "BM_Spider4SuitCelebration1080x1920_WholeFrames",
+        [=](benchmark::State& s) { celebration(s, spider, 1080, 1920, Drawing::Whole); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kCelebrationFrames);
+    benchmark::RegisterBenchmark(
+        "BM_Spider4SuitCelebration1080x1920_OldSdlSoftware",
+        [=](benchmark::State& s) { celebration(s, spider, 1080, 1920, Drawing::OldSdlSoftware); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(300);
+    for (const Size size : {Size{411, 846, "411x846"}, Size{1080, 1920, "1080x1920"}}) {
+        for (const MenuButton* game : {&klondike, &spider}) {
+            const std::string name =
+                std::string("BM_CelebrationMemory/") + game->name + "/" + size.name;
+            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) {
+                celebrationMemory(s, *game, size.w, size.h);
+            })->Iterations(1);
+        }
+    }
 }
-void BM_SpiderCelebration1080x1920_OldSdlSoftware(benchmark::State& s) {
-    celebration(s, true, Drawing::OldSdlSoftware);
-}
-BENCHMARK(BM_KlondikeCelebration1080x1920)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_SpiderCelebration1080x1920)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_SpiderCelebration1080x1920_WholeFrames)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_SpiderCelebration1080x1920_OldSdlSoftware)->Unit(benchmark::kMillisecond);
 
 // --- pixels presented at rest -----------------------------------------------------------
 
@@ -228,6 +334,7 @@ BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
+    registerCelebrations();
     for (const MenuButton& screen : kScreens) {
         benchmark::RegisterBenchmark(
             (std::string("BM_PixelsPresentedAtRest/") + screen.name).c_str(),

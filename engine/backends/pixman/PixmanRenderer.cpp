@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/FrameDamage.h"
@@ -23,13 +24,20 @@ constexpr uint64_t kEvictAfterFrames = 300;
 // A picture read from a file and not drawn from its own pixels for this many frames gives
 // its pixels back.
 constexpr uint64_t kReleasePixelsAfterFrames = 120;
-// Tinted or scaled copies used in one frame only (a card being turned, a tint being faded)
-// go after this many frames.
+// A copy or picture whose texture was not in the draw list for this many frames (its scene
+// has gone) is released.
+constexpr uint64_t kEvictUnlistedAfterFrames = 30;
+// A scaled size is copied when drawn again within this many frames; before, it is scaled
+// on the way.
+constexpr uint64_t kCopyWhenDrawnAgainWithinFrames = 30;
+// Scaled copies used in one frame only (a card growing as it lands) go after this many
+// frames.
 constexpr uint64_t kEvictOneOffAfterFrames = 2;
 // Extra pixels around every damaged rectangle and quad box: edges snapped to whole pixels
 // and filtering reach past the exact outline.
 constexpr int kMargin = 2;
-// Tinted pictures from this size on are tinted into a copy rather than in two passes.
+// Turned pictures from this size on are tinted channel by channel (as cards always were);
+// smaller ones (particles) as light over their darkened coverage.
 constexpr int kTintCopyFromPixels = 64 * 64;
 
 uint32_t packTint(Color4B c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
@@ -94,7 +102,6 @@ PixmanRenderer::PixmanRenderer() = default;
 PixmanRenderer::~PixmanRenderer() {
     dropTextures();
     for (auto& [alpha, mask] : mMasks) pixman_image_unref(mask);
-    for (auto& [key, mask] : mTintMasks) pixman_image_unref(mask);
     if (mTarget) pixman_image_unref(mTarget);
 }
 
@@ -103,6 +110,8 @@ void PixmanRenderer::dropTextures() {
     mTextures.clear();
     for (auto& [key, entry] : mScaled) pixman_image_unref(entry.image);
     mScaled.clear();
+    mScaledBytes = 0;
+    mSeen.clear();
 }
 
 void PixmanRenderer::setTarget(uint32_t* pixels, int width, int height, int strideBytes,
@@ -166,8 +175,40 @@ const PixmanRenderer::Picture* PixmanRenderer::picture(const Texture& texture) {
         logOnce("PixmanRenderer: cannot draw " + texture.getSource());
         return nullptr;
     }
-    Picture entry{wrapped, mFrame, texture.isOpaque(), false, texture.weak_from_this()};
+    Picture entry{wrapped, mFrame, mFrame, texture.isOpaque(), false, texture.weak_from_this()};
     return &(mTextures[texture.getId()] = std::move(entry));
+}
+
+void PixmanRenderer::scaleOnTheWay(pixman_image_t* source, int sw, int sh, int w, int h) {
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale, pixman_double_to_fixed(double(sw) / double(w)),
+                                pixman_double_to_fixed(double(sh) / double(h)));
+    pixman_image_set_transform(source, &scale);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    // Hard edges, as a plain copy of the picture would have.
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+}
+
+bool PixmanRenderer::drawnLately(const CopyKey& key) {
+    auto [it, first] = mSeen.try_emplace(key, mFrame);
+    if (first || it->second == mFrame) return false;
+    mSeen.erase(it);
+    return true;
+}
+
+void PixmanRenderer::markListed(const DrawList& list) {
+    uint64_t last = 0;
+    for (const DrawQuad& quad : list.quads()) {
+        if (!quad.texture || quad.texture->getId() == last) continue;
+        last = quad.texture->getId();
+        auto picture = mTextures.find(last);
+        if (picture != mTextures.end()) picture->second.lastListed = mFrame;
+        for (auto it = mScaled.lower_bound(
+                 CopyKey{last, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
+             it != mScaled.end() && std::get<0>(it->first) == last; ++it) {
+            it->second.lastListed = mFrame;
+        }
+    }
 }
 
 pixman_image_t* PixmanRenderer::copyOf(const CopyKey& key, pixman_image_t* source, bool* fresh) {
@@ -179,58 +220,18 @@ pixman_image_t* PixmanRenderer::copyOf(const CopyKey& key, pixman_image_t* sourc
         return found->second.image;
     }
     const int sw = std::get<3>(key), sh = std::get<4>(key);
-    const uint32_t tint = std::get<5>(key);
-    const int w = std::get<6>(key), h = std::get<7>(key);
+    const int w = std::get<5>(key), h = std::get<6>(key);
     pixman_image_t* copy = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
     if (!copy) return nullptr;
-    pixman_transform_t scale;
-    pixman_transform_init_scale(&scale, pixman_double_to_fixed(double(sw) / double(w)),
-                                pixman_double_to_fixed(double(sh) / double(h)));
-    pixman_image_set_transform(source, &scale);
-    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    // The copy keeps hard edges, as a plain copy of the picture would have.
-    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+    scaleOnTheWay(source, sw, sh, w, h);
     pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, copy, 0, 0, 0, 0, 0, 0, w, h);
     pixman_image_set_transform(source, nullptr);
     pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
-    if (tint != kWhite) {
-        const uint32_t tr = tint >> 16, tg = (tint >> 8) & 0xff, tb = tint & 0xff;
-        uint32_t* data = pixman_image_get_data(copy);
-        const size_t rowWords = size_t(pixman_image_get_stride(copy) / 4);
-        for (int y = 0; y < h; ++y) {
-            uint32_t* row = data + size_t(y) * rowWords;
-            for (int x = 0; x < w; ++x) {
-                const uint32_t p = row[x];
-                const uint32_t r = (((p >> 16) & 0xff) * tr + 127) / 255;
-                const uint32_t g = (((p >> 8) & 0xff) * tg + 127) / 255;
-                const uint32_t b = ((p & 0xff) * tb + 127) / 255;
-                row[x] = (p & 0xff000000u) | r << 16 | g << 8 | b;
-            }
-        }
-    }
-    mScaled[key] = Picture{copy, mFrame, false, false, {}};
+    const size_t bytes = size_t(pixman_image_get_stride(copy)) * size_t(h);
+    mScaled[key] = Picture{copy, mFrame, mFrame, false, false, {}, bytes};
+    mScaledBytes += bytes;
     if (fresh) *fresh = true;
     return copy;
-}
-
-pixman_image_t* PixmanRenderer::tintMask(Color4B color) {
-    const uint32_t key = uint32_t(color.a) << 24 | packTint(color);
-    auto found = mTintMasks.find(key);
-    if (found != mTintMasks.end()) return found->second;
-    if (mTintMasks.size() >= 4096) {
-        for (auto& [k, mask] : mTintMasks) pixman_image_unref(mask);
-        mTintMasks.clear();
-    }
-    // Each channel of the picture times its tint and the opacity.
-    const auto channel = [&](uint8_t c) {
-        return uint16_t((uint32_t(c) * color.a + 127) / 255 * 257);
-    };
-    const pixman_color_t value{channel(color.r), channel(color.g), channel(color.b),
-                               uint16_t(color.a * 257)};
-    pixman_image_t* mask = pixman_image_create_solid_fill(&value);
-    pixman_image_set_component_alpha(mask, 1);
-    mTintMasks[key] = mask;
-    return mask;
 }
 
 void PixmanRenderer::releasePixels(const Texture& texture) {
@@ -317,21 +318,33 @@ void PixmanRenderer::drawQuad(const DrawQuad& quad, const PixelRect& clip) {
             pixman_image_t* view = nullptr;
             pixman_image_t* source = nullptr;
             bool madeCopy = false;
-            if (w != t.w || h != t.h || tint != kWhite) {
+            if (w != t.w || h != t.h) {
                 // A ready copy needs no pixels of the picture itself.
-                const CopyKey key{id, t.u0, t.v0, t.w, t.h, tint, w, h};
+                const CopyKey key{id, t.u0, t.v0, t.w, t.h, w, h};
                 auto found = mScaled.find(key);
                 if (found != mScaled.end()) {
                     source = copyOf(key, nullptr, nullptr);
                 } else if (const Picture* pic = picture(texture)) {
                     view = viewOf(pic->image, t);
-                    source = copyOf(key, view, &madeCopy);
+                    if (tint == kWhite && !drawnLately(key)) {
+                        // A size not drawn lately (a card growing as it flies) is scaled on
+                        // the way, exactly as the copy would be: no copy for one frame.
+                        scaleOnTheWay(view, t.w, t.h, w, h);
+                        source = view;
+                    } else {
+                        source = copyOf(key, view, &madeCopy);
+                    }
                 }
             } else if (const Picture* pic = picture(texture)) {
                 view = viewOf(pic->image, t);
                 source = view;
             }
-            if (source) {
+            if (source && tint != kWhite) {
+                // Tinted (a card fading in): the tint is applied on the way, so the copy
+                // stays the one the untinted card uses.
+                spans::drawUpright(targetPixels(), box.x, box.y, box.w, box.h, pixelsOf(source),
+                                   box.x - x, box.y - y, blendOf(quad, false));
+            } else if (source) {
                 pixman_op_t op = PIXMAN_OP_OVER;
                 if (quad.additive) {
                     op = PIXMAN_OP_ADD;
@@ -395,32 +408,38 @@ void PixmanRenderer::drawQuad(const DrawQuad& quad, const PixelRect& clip) {
         intersect(PixelRect{bx, by, int(std::ceil(x1)) - bx, int(std::ceil(y1)) - by}, clip);
     if (box.empty()) return;
 
-    pixman_image_t* view = viewOf(pic->image, t);
-    // Large tinted pictures (cards fading from grey in a celebration) are tinted into a copy
-    // once per tint, then drawn in one pass; small ones (particles, whose colour changes every
-    // frame) are drawn in two passes without a copy: what is below is darkened by the
-    // picture's coverage, then its tinted light is added, which is exactly "over" with a tint.
-    pixman_image_t* source = view;
-    const bool copyTint = tint != kWhite && t.w * t.h >= kTintCopyFromPixels;
-    if (copyTint) source = copyOf(CopyKey{id, t.u0, t.v0, t.w, t.h, tint, t.w, t.h}, view, nullptr);
-    if (source) {
-        pixman_image_set_transform(source, &fixed);
-        pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
-        if (tint == kWhite || copyTint) {
-            pixman_image_composite32(quad.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, mask,
-                                     mTarget, box.x, box.y, 0, 0, box.x, box.y, box.w, box.h);
-        } else {
-            if (!quad.additive) {
-                pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, source, mask, mTarget, box.x, box.y,
-                                         0, 0, box.x, box.y, box.w, box.h);
-            }
-            pixman_image_composite32(PIXMAN_OP_ADD, source, tintMask(quad.color), mTarget, box.x,
-                                     box.y, 0, 0, box.x, box.y, box.w, box.h);
-        }
-        pixman_image_set_transform(source, nullptr);
+    // Nearest texels, through our own loop over the pixels the quad covers: opaque texels
+    // are stored, edges blended, tints applied on the way (no tinted copies).
+    spans::Stepping map{};
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 3; ++j) map.m[i][j] = fixed.matrix[i][j];
     }
-    pixman_image_unref(view);
+    const uint32_t* data = pixman_image_get_data(pic->image);
+    const int stride = pixman_image_get_stride(pic->image) / 4;
+    const spans::ConstPixels source{data + size_t(t.v0) * size_t(stride) + size_t(t.u0), stride,
+                                    t.w, t.h};
+    spans::drawMapped(targetPixels(), box.x, box.y, box.w, box.h, source, map,
+                      blendOf(quad, t.w * t.h < kTintCopyFromPixels));
+}
+
+spans::Pixels PixmanRenderer::targetPixels() const {
+    return spans::Pixels{mPixels, mStride / 4, mWidth, mHeight};
+}
+
+spans::ConstPixels PixmanRenderer::pixelsOf(pixman_image_t* image) {
+    return spans::ConstPixels{pixman_image_get_data(image), pixman_image_get_stride(image) / 4,
+                              pixman_image_get_width(image), pixman_image_get_height(image)};
+}
+
+spans::Blend PixmanRenderer::blendOf(const DrawQuad& quad, bool small) {
+    spans::Blend blend;
+    blend.tint = packTint(quad.color);
+    // Small pictures (particles, whose colour changes every frame) were always tinted as
+    // light added over their darkened coverage, large ones (cards) as if tinted into a copy.
+    blend.tintAsLight = small;
+    blend.alpha = quad.color.a;
+    blend.additive = quad.additive;
+    return blend;
 }
 
 void PixmanRenderer::drawList(const DrawList& list, Size designSize, const PixelRect& clip) {
@@ -462,6 +481,7 @@ void PixmanRenderer::render(const DrawList& list, Size designSize) {
             clear(PixelRect{0, view.y, view.x, view.h});
             clear(PixelRect{view.x + view.w, view.y, mWidth - view.x - view.w, view.h});
         }
+        markListed(list);
         drawList(list, designSize, view);
     } else {
         clear(whole);
@@ -485,6 +505,7 @@ void PixmanRenderer::renderDamaged(const DrawList& list, Size designSize,
     mScaleY = float(mViewport.h) / designSize.height;
     mTop = designSize.height;
     const PixelRect view = intersect(mViewport, PixelRect{0, 0, mWidth, mHeight});
+    markListed(list);
     for (const Rect& r : damage) {
         const PixelRect area = intersect(pixelBox(r), view);
         if (area.empty()) continue;
@@ -495,23 +516,59 @@ void PixmanRenderer::renderDamaged(const DrawList& list, Size designSize,
     returnReleasedMemory();
 }
 
+size_t PixmanRenderer::getScaledCopyBudget() const {
+    if (mScaledBudget > 0) return mScaledBudget;
+    // The background and a table of cards, and room for a few sizes more.
+    const size_t frame = size_t(std::max(0, mViewport.w)) * size_t(std::max(0, mViewport.h)) * 4;
+    return std::max(size_t(8) << 20, frame * 3 / 2);
+}
+
+void PixmanRenderer::dropCopy(std::map<CopyKey, Picture>::iterator it) {
+    pixman_image_unref(it->second.image);
+    mScaledBytes -= it->second.bytes;
+    mReleasedBytes += it->second.bytes;
+    mScaled.erase(it);
+}
+
 void PixmanRenderer::evictUnused() {
     for (auto it = mScaled.begin(); it != mScaled.end();) {
         const Picture& entry = it->second;
         // A copy made this frame and never used again (a card being turned) goes quickly.
         const bool oneOff = mFrame - entry.lastFrame > kEvictOneOffAfterFrames && !entry.reused;
-        if (oneOff || mFrame - entry.lastFrame > kEvictAfterFrames) {
-            pixman_image_unref(entry.image);
-            it = mScaled.erase(it);
+        // Its picture has left the screen (the game behind "Back"): it goes soon.
+        const bool gone = mFrame - entry.lastListed > kEvictUnlistedAfterFrames;
+        if (oneOff || gone || mFrame - entry.lastFrame > kEvictAfterFrames) {
+            dropCopy(it++);
         } else {
             ++it;
         }
     }
-    if (mFrame % 60 != 0) return;
+    const size_t budget = getScaledCopyBudget();
+    if (mScaledBytes > budget) {
+        // Over the budget: the least recently drawn copies go, never one drawn this frame.
+        std::vector<std::pair<uint64_t, CopyKey>> byAge;
+        for (const auto& [key, entry] : mScaled) {
+            if (entry.lastFrame != mFrame) byAge.emplace_back(entry.lastFrame, key);
+        }
+        std::sort(byAge.begin(), byAge.end());
+        for (const auto& [frame, key] : byAge) {
+            if (mScaledBytes <= budget) break;
+            dropCopy(mScaled.find(key));
+        }
+    }
+    for (auto it = mSeen.begin(); it != mSeen.end();) {
+        if (mFrame - it->second > kCopyWhenDrawnAgainWithinFrames) {
+            it = mSeen.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (mFrame % 15 != 0) return;
     for (auto it = mTextures.begin(); it != mTextures.end();) {
         const uint64_t unused = mFrame - it->second.lastFrame;
         bool drop = unused > kEvictAfterFrames;
-        if (unused > kReleasePixelsAfterFrames) {
+        if (unused > kReleasePixelsAfterFrames ||
+            mFrame - it->second.lastListed > kEvictUnlistedAfterFrames) {
             // Not drawn from its own pixels for a while (a card face now drawn through its
             // scaled copy): a picture read from a file gives them back; they are read again
             // if ever needed.

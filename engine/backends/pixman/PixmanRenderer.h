@@ -10,6 +10,7 @@
 
 #include "engine/Backends.h"
 #include "engine/DrawList.h"
+#include "engine/backends/pixman/QuadSpans.h"
 
 union pixman_image;
 
@@ -61,17 +62,25 @@ public:
     void dropTextures();
     size_t getTextureCount() const { return mTextures.size(); }
     size_t getScaledCopyCount() const { return mScaled.size(); }
+    // Bytes held by the scaled copies; past the budget the least recently drawn ones go
+    // (never those the last frame drew). By default the budget is one and a half frames of
+    // the viewport, at least 8 MB.
+    size_t getScaledCopyBytes() const { return mScaledBytes; }
+    size_t getScaledCopyBudget() const;
+    void setScaledCopyBudget(size_t bytes) { mScaledBudget = bytes; }
 
 private:
     struct Picture {
         pixman_image* image = nullptr;
         uint64_t lastFrame = 0;
+        uint64_t lastListed = 0;  // its texture was in the draw list
         bool opaque = false;
         bool reused = false;                 // copies: drawn in more than one frame
         std::weak_ptr<const Texture> owner;  // pictures: the texture whose pixels these are
+        size_t bytes = 0;                    // copies: their pixels
     };
-    // A part of a texture, tinted and/or scaled to one drawn size.
-    using CopyKey = std::tuple<uint64_t, int, int, int, int, uint32_t, int, int>;
+    // A part of a texture (id, x, y, w, h) scaled to one drawn size (w, h).
+    using CopyKey = std::tuple<uint64_t, int, int, int, int, int, int>;
 
     void drawList(const DrawList& list, Size designSize, const PixelRect& clip);
     void drawQuad(const DrawQuad& quad, const PixelRect& clip);
@@ -79,7 +88,13 @@ private:
     const Picture* picture(const Texture& texture);
     pixman_image* copyOf(const CopyKey& key, pixman_image* source, bool* fresh);
     pixman_image* alphaMask(uint8_t alpha);
-    pixman_image* tintMask(Color4B color);
+    spans::Pixels targetPixels() const;
+    static spans::ConstPixels pixelsOf(pixman_image* image);
+    static spans::Blend blendOf(const DrawQuad& quad, bool small);
+    static void scaleOnTheWay(pixman_image* source, int sw, int sh, int w, int h);
+    bool drawnLately(const CopyKey& key);
+    void markListed(const DrawList& list);
+    void dropCopy(std::map<CopyKey, Picture>::iterator it);
     void releasePixels(const Texture& texture);
     void returnReleasedMemory();
     void clear(const PixelRect& area);
@@ -99,11 +114,14 @@ private:
 
     std::unordered_map<uint64_t, Picture> mTextures;
     std::map<CopyKey, Picture> mScaled;
+    std::map<CopyKey, uint64_t> mSeen;  // sizes drawn without a copy, and when
     std::unordered_map<uint8_t, pixman_image*> mMasks;
-    std::unordered_map<uint32_t, pixman_image*> mTintMasks;
     std::vector<PixelRect> mChanged;
     uint64_t mFrame = 0;
-    size_t mReleasedBytes = 0;  // freed since memory was last given back
+    size_t mReleasedBytes = 0;   // freed since memory was last given back
+    uint64_t mTrimmedFrame = 0;  // when memory was last given back
+    size_t mScaledBytes = 0;
+    size_t mScaledBudget = 0;  // 0: from the viewport
 };
 
 }  // namespace engine
