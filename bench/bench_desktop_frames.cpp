@@ -121,16 +121,21 @@ struct Window {
     }
 };
 
+struct Game {
+    const char* name;
+    bool spider;  // Spider (four suits), else Klondike
+};
+
 constexpr int kCelebrationFrames = 900;  // 15 s: the figures loop
 
 // The same 15 s of the looping celebration as the window draws it, so flights, figures and
 // bursts are all in the mean. The time includes stepping the game.
-void celebration(benchmark::State& state, const MenuButton& game, int windowW, int windowH,
+void celebration(benchmark::State& state, const Game& game, int windowW, int windowH,
                  Drawing drawing) {
     Window window(windowW, windowH, drawing);
-    window.celebrate(game.y > 400);
+    window.celebrate(game.spider);
     auto& director = engine::Director::getInstance();
-    double pixels = 0, mostCopies = 0;
+    double pixels = 0, mostCopies = -1;
     for (auto _ : state) {
         window.host->step();
         if (drawing == Drawing::Whole) director.invalidateFrame();
@@ -144,22 +149,22 @@ void celebration(benchmark::State& state, const MenuButton& game, int windowW, i
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     if (window.pixman) {
         state.counters["pixels_per_frame"] = pixels / double(state.iterations());
-        state.counters["copies_MB_most"] = mostCopies / 1048576.0;
+        if (mostCopies >= 0) state.counters["copies_MB_most"] = mostCopies / 1048576.0;
     }
 }
 
 // Memory during a celebration and 2 s after "Back" (the menu again): resident memory of
 // this process (run this benchmark alone for the figure to mean anything) and the bytes of
 // the renderer's picture copies.
-void celebrationMemory(benchmark::State& state, const MenuButton& game, int windowW, int windowH) {
+void celebrationMemory(benchmark::State& state, const Game& game, int windowW, int windowH) {
     for (auto _ : state) {
         Window window(windowW, windowH, Drawing::Damaged);
         auto& director = engine::Director::getInstance();
         window.host->advance(1);
         director.drawFrame();
         const double atMenu = residentMb();
-        window.celebrate(game.y > 400);
-        double peak = 0, mostCopies = 0;
+        window.celebrate(game.spider);
+        double peak = 0, mostCopies = -1;
         for (int i = 0; i < kCelebrationFrames; ++i) {
             window.host->step();
             director.drawFrame();
@@ -174,20 +179,21 @@ void celebrationMemory(benchmark::State& state, const MenuButton& game, int wind
         state.counters["rss_MB_menu_before"] = atMenu;
         state.counters["rss_MB_peak"] = peak;
         state.counters["rss_MB_2s_after"] = residentMb();
-        state.counters["copies_MB_most"] = mostCopies / 1048576.0;
-        state.counters["copies_MB_2s_after"] = copyBytes(window.pixman) / 1048576.0;
+        if (mostCopies >= 0) {
+            state.counters["copies_MB_most"] = mostCopies / 1048576.0;
+            state.counters["copies_MB_2s_after"] = copyBytes(window.pixman) / 1048576.0;
+        }
     }
 }
 
 void registerCelebrations() {
-    const MenuButton& klondike = kScreens[1];
-    const MenuButton& spider = kScreens[4];
+    const Game klondike{"Klondike", false}, spider{"Spider4Suit", true};
     struct Size {
         int w, h;
         const char* name;
     };
     for (const Size size : {Size{1080, 1920, "1080x1920"}, Size{3840, 2160, "3840x2160"}}) {
-        for (const MenuButton* game : {&klondike, &spider}) {
+        for (const Game* game : {&klondike, &spider}) {
             const std::string name = std::string("BM_") + game->name + "Celebration" + size.name;
             benchmark::RegisterBenchmark(name.c_str(),
                                          [=](benchmark::State& s) {
@@ -209,7 +215,7 @@ void registerCelebrations() {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(300);
     for (const Size size : {Size{411, 846, "411x846"}, Size{1080, 1920, "1080x1920"}}) {
-        for (const MenuButton* game : {&klondike, &spider}) {
+        for (const Game* game : {&klondike, &spider}) {
             const std::string name =
                 std::string("BM_CelebrationMemory/") + game->name + "/" + size.name;
             benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& s) {

@@ -63,6 +63,9 @@ public:
     }
     // Shows what the last render drew (a window's present); nothing for offscreen targets.
     virtual void present() {}
+    // What the output showed is lost (a window uncovered or resized): the next frame draws
+    // and shows all of it, the area around the frame included.
+    virtual void pictureLost() {}
 
     // Where the frame goes in the output, in output pixels (origin top left, y down); the
     // output around it shows the clear colour. An empty rectangle, the default, is the whole

@@ -236,7 +236,10 @@ void Director::drawFrame() {
     gPictureChanged = false;
 }
 
-void Director::invalidateFrame() { mImpl->damage.invalidate(); }
+void Director::invalidateFrame() {
+    mImpl->damage.invalidate();
+    if (mRenderer) mRenderer->pictureLost();
+}
 
 const FrameDamage& Director::getFrameDamage() const { return mImpl->damage; }
 

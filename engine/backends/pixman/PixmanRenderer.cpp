@@ -474,7 +474,8 @@ void PixmanRenderer::render(const DrawList& list, Size designSize) {
         mScaleX = float(mViewport.w) / designSize.width;
         mScaleY = float(mViewport.h) / designSize.height;
         mTop = designSize.height;
-        if (!contains(mViewport, whole)) {
+        const bool surroundings = mNewTarget && !contains(mViewport, whole);
+        if (surroundings) {
             // Around the design area: the clear colour, drawn only where the frame is not.
             clear(PixelRect{0, 0, mWidth, view.y});
             clear(PixelRect{0, view.y + view.h, mWidth, mHeight - view.y - view.h});
@@ -483,10 +484,11 @@ void PixmanRenderer::render(const DrawList& list, Size designSize) {
         }
         markListed(list);
         drawList(list, designSize, view);
+        mChanged.push_back(surroundings || contains(mViewport, whole) ? whole : view);
     } else {
         clear(whole);
+        mChanged.push_back(whole);
     }
-    mChanged.push_back(whole);
     mNewTarget = false;
     evictUnused();
     returnReleasedMemory();

@@ -51,11 +51,15 @@ public:
     void setViewport(PixelRect viewport);
     void setClearColor(Color4B color) { mClear = color; }
 
+    // Full frames draw the area around the viewport only after a new target, viewport or
+    // this call: it does not change otherwise.
+    void pictureLost() override { mNewTarget = true; }
     void render(const DrawList& list, Size designSize) override;
     void renderDamaged(const DrawList& list, Size designSize,
                        const std::vector<Rect>& damage) override;
 
-    // Rectangles of the target the last render changed (the whole target after a full frame).
+    // Rectangles of the target the last render changed: after a full frame the viewport, or
+    // the whole target when the area around it was drawn too.
     const std::vector<PixelRect>& changedRects() const { return mChanged; }
     size_t changedPixels() const;
     // Forgets the pictures the frames drew (they are rebuilt from the engine's pixels).

@@ -24,6 +24,7 @@ public:
     void renderDamaged(const DrawList& list, Size designSize,
                        const std::vector<Rect>& damage) override;
     void present() override;
+    void pictureLost() override { mPixman.pictureLost(); }
 
     PixmanRenderer& pixman() { return mPixman; }
 

@@ -123,4 +123,19 @@ TEST_F(Renderer, CopiesOfPicturesThatLeftTheScreenGo) {
     EXPECT_EQ(renderer.getScaledCopyBytes(), size_t(200) * 200 * 4);
 }
 
+TEST_F(Renderer, TheAreaAroundTheViewportIsDrawnOnlyWhenNew) {
+    renderer.setViewport({50, 0, 100, 200});
+    renderer.setClearColor({9, 8, 7, 255});
+    const auto face = card(10, 10, 50);
+    const PixelRect whole{0, 0, kFrame, kFrame}, view{50, 0, 100, 200};
+    draw({quad(face, 0, 0, 200, 200)});
+    EXPECT_EQ(renderer.changedRects(), std::vector<PixelRect>{whole});
+    EXPECT_EQ(renderer.pixels()[0], 0xff090807u);
+    draw({quad(face, 0, 0, 200, 200)});
+    EXPECT_EQ(renderer.changedRects(), std::vector<PixelRect>{view});
+    renderer.pictureLost();  // a window uncovered: all of it again
+    draw({quad(face, 0, 0, 200, 200)});
+    EXPECT_EQ(renderer.changedRects(), std::vector<PixelRect>{whole});
+}
+
 }  // namespace
