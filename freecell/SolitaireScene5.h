@@ -26,7 +26,6 @@ public:
     std::string keySuffix() const override { return "Freecell"; }
 
     // --- table and layout -------------------------------------------------------------
-    void sortCardsByZorder() override;
     KVCard* findCardByIndex(int index) const;
     void onReset() override;
     // Recomputes which top cards of column `col` form its movable run (0..7, else nothing).
@@ -45,22 +44,18 @@ public:
     KVCard* getRandom4VecCard(std::vector<std::vector<KVCard*>>& piles);
 
     // --- move rules and moves -----------------------------------------------------------
-    bool checkInsert7CardsViewByIndex(KVCard* card, int col) const;
-    int checkInsert7CardsView(KVCard* card) const;
-    bool checkInsertCardsGoalsByIndex(KVCard* card, int f) const;
-    int checkInsertCardsGoals(KVCard* card) const;
-    bool removeCardsTouch(const std::vector<KVCard*>& cards, KVUndoGroup& records);
-    void doFindGoadsPos(const std::vector<KVCard*>& cards, engine::Vec2 point);
-    void processTouch4CardGoals(engine::Vec2 point);
-    void processTouch4CardGoals(KVCard* card);
-    void processTouchCardView(engine::Vec2 point);
-    // The three ways cards land somewhere, each one recorded player action.
-    void moveCardsToColumn(const std::vector<KVCard*>& cards, int col);
-    void moveCardToGoal(KVCard* card, int f);
-    void moveCardToCell(KVCard* card, int zOrder);
+    // Any card on an empty column, else one rank lower in the other colour; a column lets
+    // go of its movable run; foundation cards play back onto the columns.
+    const CardRules::PileRules* pileRules() const override { return &CardRules::kFreeCellPiles; }
+    int dropColumn(engine::Vec2 point) const override;
+    // The foundations, then the free cells: a drop lands in the first empty cell only.
+    std::vector<DropPlace> dropPlaces() override;
 
     // --- taps and free cells ----------------------------------------------------------
-    bool smartFindGoalsPos(const std::vector<KVCard*>& cards);
+    // A single card to the first foundation that takes it, else the run to the lowest
+    // column that takes it, else a single card to the next free cell.
+    bool smartFindGoalsPos(const std::vector<KVCard*>& cards) override;
+    void processTouchCardView(engine::Vec2 point) override;
     void processTouchCardViewShow(KVCard* card);
 
     // --- undo -------------------------------------------------------------------------
@@ -87,12 +82,9 @@ public:
     std::string viewShowText() const;
     std::string cols7Text() const;
 
-    std::vector<KVPile> mVec7Cols;
-    std::vector<KVPile> mVecGoals;
     KVPile mVecViewShow;   // the free cells, packed from slot 0
     KVPile mVecViewHiden;  // a stock that this game never fills
     std::vector<KVPile*> tablePiles() override;
-    std::vector<engine::Sprite*> mVecGoalsBg;
     std::vector<engine::Sprite*> mVecCellsBg;
 
     float mColWidth;
@@ -107,24 +99,19 @@ public:
 protected:
     void buildTable() override;
     void buildMarkers() override;
-    bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchEnded(const engine::Touch& touch) override;
     void afterUndoGroup() override;
     void describePiles(nlohmann::json& out) const override;
 
 private:
     // Whether a column card lies face up in its column's movable run.
     bool isMovable(const KVCard* card) const;
-    // Whether a touch point (scene coordinates) lies on a marker of the table layer.
-    bool markerContains(const engine::Sprite* marker, engine::Vec2 point) const;
-    int columnOf(const KVCard* card) const;
     // Where a card put back on column `col` rests: 44 below the top card (22 below a
     // face-down one), or the column's first row.
     engine::Vec2 nextColumnPos(int col) const;
     // Lays the piles out: columns, foundations, free cells, the unused stock.
     void buildPiles();
     // Every move's score in one place: 5 points for each card the move earns them for.
-    void scoreMove(int fromState, int toState, bool uncovered, size_t cards);
+    void scoreMove(int fromState, int toState, bool uncovered, size_t cards) override;
     void dealPlacement();
     void finishDeal(bool randomDeal);
     bool hintFreeCellToGoal();

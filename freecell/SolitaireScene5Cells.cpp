@@ -2,23 +2,28 @@
 // occupied cells packed from slot 0.
 #include "freecell/SolitaireScene5.h"
 
+namespace {
+// A tapped card lands in its free cell at this drawing order.
+constexpr int kTappedCellZ = 10;
+}  // namespace
+
 bool SolitaireScene5::smartFindGoalsPos(const std::vector<KVCard*>& cards) {
     if (cards.empty()) return false;
     KVCard* card = cards.front();
     if (cards.size() == 1) {
         const int f = checkInsertCardsGoals(card);
         if (f >= 0) {
-            moveCardToGoal(card, f);
+            placeCards(cards, mVecGoals[f]);
             return true;
         }
     }
     const int c = checkInsert7CardsView(card);
     if (c >= 0) {
-        moveCardsToColumn(cards, c);
+        placeCards(cards, mVec7Cols[c]);
         return true;
     }
-    if (cards.size() == 1 && static_cast<int>(mVecViewShow.size()) < kFreeCellCount) {
-        moveCardToCell(card, 10);
+    if (mVecViewShow.accepts(cards)) {
+        placeCards(cards, mVecViewShow, {.z = kTappedCellZ});
         return true;
     }
     restoreTouchCards(0.1f);

@@ -101,12 +101,6 @@ void SolitaireScene5::buildMarkers() {
     }
 }
 
-void SolitaireScene5::sortCardsByZorder() {
-    std::stable_sort(mVec52Cards.begin(), mVec52Cards.end(), [](KVCard* a, KVCard* b) {
-        return a->getKVDefautlZOrder() > b->getKVDefautlZOrder();
-    });
-}
-
 KVCard* SolitaireScene5::findCardByIndex(int index) const {
     return KVUndo::findCardByIndex(mVec52Cards, index);
 }
@@ -129,12 +123,6 @@ void SolitaireScene5::onReset() {
     if (mWinPicture) mWinPicture->stopAllActions();
     // Buttons at 150, banner hidden, time 00:00, score and moves 0, timer off, not playing.
     resetFrame();
-}
-
-int SolitaireScene5::columnOf(const KVCard* card) const {
-    for (const KVPile& column : mVec7Cols)
-        if (column.contains(card)) return column.getIndex();
-    return -1;
 }
 
 bool SolitaireScene5::isMovable(const KVCard* card) const {

@@ -43,21 +43,19 @@ public:
     KVCard* getRandom4VecCard(std::array<CardList, 4>& piles);
 
     // --- touch and moves ----------------------------------------------------------------
-    void processTouch4CardGoals(engine::Vec2 point);
-    void processTouchCardView(engine::Vec2 point);
+    // Columns take a king when empty, else one rank lower in the other colour; any face-up
+    // card lifts with the cards on it; foundation cards play back onto the columns.
+    const CardRules::PileRules* pileRules() const override { return &CardRules::kKlondikePiles; }
+    int dropColumn(engine::Vec2 point) const override;
+    // Stock and waste taps.
+    void processTouchCardView(engine::Vec2 point) override;
     void processTouchCardViewHiden(KVCard* card);
     void processTouchCardViewShow(KVCard* card);
-    void processTouch4CardGoals(KVCard* card);
-    void doFindGoadsPos(CardList cards, engine::Vec2 point);
-    bool removeCardsTouch(CardList cards, KVUndoGroup& group);
-
-    bool checkInsert7CardsViewByIndex(const KVCard* card, int column) const;
-    int checkInsert7CardsView(const KVCard* card) const;
-    bool checkInsertCardsGoalsByIndex(const KVCard* card, int foundation) const;
-    int checkInsertCardsGoals(const KVCard* card) const;
 
     // --- tap-to-move --------------------------------------------------------------------
-    bool smartFindGoalsPos(CardList cards);
+    // A single card to the first foundation that takes it, else the run to the lowest
+    // column that takes it.
+    bool smartFindGoalsPos(const CardList& cards) override;
 
     // --- undo, hint, win --------------------------------------------------------------
     void processUndo(const KVUndo& record) override;
@@ -73,11 +71,8 @@ public:
     void doLoadData() override;
 
     // --- piles --------------------------------------------------------------------------
-    KVPile mVecViewHiden;                      // stock, front card first
-    KVPile mVecViewShow;                       // waste, oldest first, at most three
-    std::vector<KVPile> mVec7Cols;             // columns, bottom card first
-    std::vector<KVPile> mVecGoals;             // foundations, ace first
-    std::vector<engine::Sprite*> mVecGoalsBg;  // empty-foundation markers
+    KVPile mVecViewHiden;  // stock, front card first
+    KVPile mVecViewShow;   // waste, oldest first, at most three
     std::vector<KVPile*> tablePiles() override;
 
     float mColWidth = 720.0f / 7.0f;
@@ -103,8 +98,6 @@ public:
 protected:
     void buildTable() override;
     void buildMarkers() override;
-    bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchEnded(const engine::Touch& touch) override;
     void describePiles(nlohmann::json& out) const override;
 
 private:
@@ -112,18 +105,11 @@ private:
     void layoutDeal(bool randomDeal);
     // Lays the piles out (columns, foundations, stock, waste) from the row and column sizes.
     void buildPiles();
-    // Column and foundation placement shared by drops, taps and foundation taps.
-    void placeRunOnColumn(const CardList& run, int column);
-    void placeCardOnFoundation(KVCard* card, int foundation);
     // Every move's score in one place: 5 points for each card the move earns them for.
-    void scoreMove(int fromState, int toState, bool uncovered, size_t cards);
+    void scoreMove(int fromState, int toState, bool uncovered, size_t cards) override;
     // Where a card joining column `column` lands: y and its home z-order.
     float nextCardYOnColumn(int column) const;
     void startHintLoop();
-    // Finds column n of a card, or -1.
-    int columnOf(const KVCard* card) const;
-    // Whether the marker of foundation f lies under a touch given in scene coordinates.
-    bool markerContains(int foundation, engine::Vec2 point) const;
     void loadPiles(const std::string& goals, const std::string& stock, const std::string& waste,
                    const std::string& columns);
 };

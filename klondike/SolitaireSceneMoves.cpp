@@ -1,7 +1,3 @@
-#include <algorithm>
-#include <cmath>
-
-#include "engine/Sprite.h"
 #include "klondike/SolitaireScene.h"
 #include "table/CardRules.h"
 
@@ -12,80 +8,9 @@ constexpr float kColumnDropMaxY = 940;
 
 }  // namespace
 
-bool SolitaireScene::checkInsert7CardsViewByIndex(const KVCard* card, int column) const {
-    if (!card || column < 0 || column >= kColumnCount) return false;
-    return CardRules::columnTakes(CardRules::kKlondikeColumns, topRuleIndex(mVec7Cols[column]),
-                                  ruleIndex(card));
-}
-
-int SolitaireScene::checkInsert7CardsView(const KVCard* card) const {
-    for (int n = 0; n < kColumnCount; ++n) {
-        if (checkInsert7CardsViewByIndex(card, n)) return n;
-    }
-    return -1;
-}
-
-bool SolitaireScene::checkInsertCardsGoalsByIndex(const KVCard* card, int foundation) const {
-    if (!card || foundation < 0 || foundation >= kFoundationCount) return false;
-    return CardRules::foundationTakes(topRuleIndex(mVecGoals[foundation]), ruleIndex(card));
-}
-
-int SolitaireScene::checkInsertCardsGoals(const KVCard* card) const {
-    for (int n = 0; n < kFoundationCount; ++n) {
-        if (checkInsertCardsGoalsByIndex(card, n)) return n;
-    }
-    return -1;
-}
-
-bool SolitaireScene::markerContains(int foundation, engine::Vec2 point) const {
-    if (foundation < 0 || foundation >= int(mVecGoalsBg.size())) return false;
-    return tableNodeContains(mVecGoalsBg[foundation], point);
-}
-
-void SolitaireScene::doFindGoadsPos(CardList cards, engine::Vec2 point) {
-    if (cards.empty()) return;
-    // The column under the finger, in the table's space; the foundation row line stays in
-    // the scene's.
-    const int n = int(std::floor(tableX(point) / mColWidth));
-    if (point.y < kColumnDropMaxY && n >= 0 && n < kColumnCount) {
-        if (checkInsert7CardsViewByIndex(cards.front(), n)) {
-            placeRunOnColumn(cards, n);
-            return;
-        }
-    } else if (cards.size() == 1) {
-        for (int f = 0; f < kFoundationCount; ++f) {
-            if (markerContains(f, point) && checkInsertCardsGoalsByIndex(cards.front(), f)) {
-                placeCardOnFoundation(cards.front(), f);
-                return;
-            }
-        }
-    }
-    restoreTouchCards(0.25f);
-}
-
-bool SolitaireScene::removeCardsTouch(CardList cards, KVUndoGroup& group) {
-    return takeOffItsColumn(cards, group);
-}
-
-void SolitaireScene::placeRunOnColumn(const CardList& run, int column) {
-    if (run.empty()) return;
-    KVUndoGroup group;
-    const bool uncovered = removeCardsTouch(run, group);
-    const KVCard::CARD_STATE origin = run.front()->getCARD_STATE();
-    for (KVCard* card : run) moveCard(card, mVec7Cols[column], &group);
-    pushbackUndo(group);
-    sortCardsByZorder();
-    scoreMove(origin, KVCard::STATE_COLUMN_OPEN, uncovered, run.size());
-}
-
-void SolitaireScene::placeCardOnFoundation(KVCard* card, int foundation) {
-    KVUndoGroup group;
-    removeCardsTouch({card}, group);
-    moveCard(card, mVecGoals[foundation], &group);
-    sortCardsByZorder();
-    pushbackUndo(group);
-    scoreMove(KVCard::STATE_COLUMN_OPEN, KVCard::STATE_FOUNDATION, false, 1);
-    runEffectGoals(card->getKVDefautlPos(), card->getKindCard());
+int SolitaireScene::dropColumn(engine::Vec2 point) const {
+    // Above the line lie the foundations and the stock.
+    return point.y < kColumnDropMaxY ? columnUnder(point, mColWidth) : -1;
 }
 
 void SolitaireScene::scoreMove(int fromState, int toState, bool uncovered, size_t cards) {
@@ -100,12 +25,12 @@ void SolitaireScene::scoreMove(int fromState, int toState, bool uncovered, size_
     for (size_t i = 0; i < scored; ++i) addScore();
 }
 
-bool SolitaireScene::smartFindGoalsPos(CardList cards) {
+bool SolitaireScene::smartFindGoalsPos(const CardList& cards) {
     if (cards.empty()) return false;
     // A single card prefers a foundation; a run of two or more only ever goes to a column.
     const int g = checkInsertCardsGoals(cards.front());
     if (g >= 0 && cards.size() == 1) {
-        placeCardOnFoundation(cards.front(), g);
+        placeCards(cards, mVecGoals[g]);
         return true;
     }
     const int c = checkInsert7CardsView(cards.front());
@@ -113,6 +38,6 @@ bool SolitaireScene::smartFindGoalsPos(CardList cards) {
         restoreTouchCards(0.1f);
         return false;
     }
-    placeRunOnColumn(cards, c);
+    placeCards(cards, mVec7Cols[c]);
     return true;
 }

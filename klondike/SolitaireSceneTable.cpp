@@ -109,9 +109,3 @@ void SolitaireScene::onReset() {
 KVCard* SolitaireScene::findCardByIndex(int index) const {
     return KVUndo::findCardByIndex(mVec52Cards, index);
 }
-
-int SolitaireScene::columnOf(const KVCard* card) const {
-    for (const KVPile& column : mVec7Cols)
-        if (column.contains(card)) return column.getIndex();
-    return -1;
-}

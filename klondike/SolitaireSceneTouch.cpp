@@ -1,63 +1,7 @@
 #include <algorithm>
 
 #include "engine/Actions.h"
-#include "engine/Touch.h"
 #include "klondike/SolitaireScene.h"
-
-namespace {
-
-// A touch that travels less than this is a tap and lets the game choose the place.
-constexpr float kTapDistance = 15;
-constexpr int kDragZLift = 100;
-
-}  // namespace
-
-bool SolitaireScene::onTouchBegan(const engine::Touch& touch) {
-    const engine::Vec2 p = touch.getLocation();
-    mVecTouchCards.clear();
-    // mVec52Cards is sorted highest home z-order first, so the card drawn on top wins.
-    auto picked = std::find_if(mVec52Cards.begin(), mVec52Cards.end(), [p](KVCard* card) {
-        return card->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN && card->IsOpen() &&
-               card->hitTest(p);
-    });
-    if (picked != mVec52Cards.end()) {
-        const int c = columnOf(*picked);
-        if (c >= 0) {
-            const CardList& column = mVec7Cols[c];
-            auto from = std::find(column.begin(), column.end(), *picked);
-            for (auto it = from; it != column.end(); ++it) {
-                mVecTouchCards.push_back(*it);
-                (*it)->setLocalZOrder((*it)->getKVDefautlZOrder() + kDragZLift);
-            }
-        }
-        return true;
-    }
-    processTouch4CardGoals(p);
-    processTouchCardView(p);
-    return false;
-}
-
-void SolitaireScene::onTouchEnded(const engine::Touch& touch) {
-    const float s = touch.getLocation().distance(touch.getStartLocation());
-    if (!mVecTouchCards.empty()) {
-        CardList cards = mVecTouchCards;
-        if (s >= kTapDistance) {
-            doFindGoadsPos(cards, touch.getLocation());
-        } else {
-            smartFindGoalsPos(cards);
-        }
-    }
-    mVecTouchCards.clear();
-}
-
-void SolitaireScene::processTouch4CardGoals(engine::Vec2 point) {
-    for (int f = 0; f < kFoundationCount; ++f) {
-        if (markerContains(f, point) && !mVecGoals[f].empty()) {
-            processTouch4CardGoals(mVecGoals[f].back());
-            return;
-        }
-    }
-}
 
 void SolitaireScene::processTouchCardView(engine::Vec2 point) {
     for (KVCard* card : mVecViewHiden) {
@@ -130,9 +74,4 @@ void SolitaireScene::processTouchCardViewShow(KVCard* card) {
         }
     }
     checkHintAble();
-}
-
-void SolitaireScene::processTouch4CardGoals(KVCard* card) {
-    const int n = checkInsert7CardsView(card);
-    if (n >= 0) playFoundationCardTo(card, mVec7Cols[n]);
 }

@@ -37,19 +37,19 @@ public:
     void onStartRandomDeal() override;
     void onStartWinDeal() override;
     // Deals from the stock when `point` lies on a stock card.
-    void processTouchCardView(engine::Vec2 point);
+    void processTouchCardView(engine::Vec2 point) override;
     // Turns the highest stock pile onto the ten columns.
     void processTouchCardViewShow();
 
     // --- moves -------------------------------------------------------------------------
-    bool checkInsert7CardsViewByIndex(KVCard* card, int c) const;
+    // Any card on an empty column, else one rank lower in any suit; a column lets go of its
+    // movable run; the foundations fill by themselves and give nothing back.
+    const CardRules::PileRules* pileRules() const override { return &CardRules::kSpiderPiles; }
+    int dropColumn(engine::Vec2 point) const override;
     // The column a tap sends `card` to, or -1.
     int checkInsert7CardsView(KVCard* card, bool forHint) const;
     int GetBestColChooise(const std::vector<int>& candidates, KVCard* card) const;
-    // Takes `cards` off their column and turns the uncovered card up; true when it did.
-    bool removeCardsTouch(const Pile& cards, KVUndoGroup& group);
-    void doFindGoadsPos(const Pile& cards, engine::Vec2 point);
-    bool smartFindGoalsPos(const Pile& cards);
+    bool smartFindGoalsPos(const Pile& cards) override;
 
     // --- completed runs and the win ----------------------------------------------------
     // Runs 0.25 s after each change: sends one completed run home, else tests for the win.
@@ -94,8 +94,6 @@ public:
 
     Pile mVecCardPool;
     std::vector<KVPile> mVecViewHiden;  // the five stock piles
-    std::vector<KVPile> mVec7Cols;      // the ten columns
-    std::vector<KVPile> mVecGoals;      // the eight foundations
     std::vector<KVPile*> tablePiles() override;
     float mColWidth = 72;
     float mTopRowY = 1055;
@@ -112,8 +110,6 @@ public:
 protected:
     void buildTable() override;
     void buildMarkers() override {}
-    bool onTouchBegan(const engine::Touch& touch) override;
-    void onTouchEnded(const engine::Touch& touch) override;
     void afterUndoGroup() override;
     void describePiles(nlohmann::json& out) const override;
 
@@ -121,12 +117,8 @@ private:
     int suitOfEntry(int entry) const;
     // Whether a column card lies face up in its column's movable run.
     bool isMovable(const KVCard* card) const;
-    // Index of the column holding `card`, or -1.
-    int columnOf(const KVCard* card) const;
-    // The shared end of a drop and a tap: the bundle goes on top of column c.
-    void moveCardsToCol(const Pile& cards, int c);
     // Every move's score in one place: 5 points for each card the move earns them for.
-    void scoreMove(int fromState, int toState, bool uncovered, size_t cards);
+    void scoreMove(int fromState, int toState, bool uncovered, size_t cards) override;
     // The second half of checkWin.
     void checkAllGoalsFull();
 

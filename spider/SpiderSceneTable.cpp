@@ -113,12 +113,6 @@ bool SpiderScene::isMovable(const KVCard* card) const {
     return c >= 0 && inMovableRun(card, mVec7Cols[c], CardRules::kSpiderColumns.joining);
 }
 
-int SpiderScene::columnOf(const KVCard* card) const {
-    for (const KVPile& column : mVec7Cols)
-        if (column.contains(card)) return column.getIndex();
-    return -1;
-}
-
 void SpiderScene::updateColorCards(const Pile& column) {
     // Only ranks count: a descending sequence of mixed suits still moves as one.
     shadeMovableRun(column, CardRules::kSpiderColumns.joining);

@@ -3,17 +3,12 @@
 #include "spider/SpiderScene.h"
 #include "table/CardRules.h"
 
-bool SpiderScene::checkInsert7CardsViewByIndex(KVCard* card, int c) const {
-    if (!card || c < 0 || c >= kColumnCount) return false;
-    const KVPile& column = mVec7Cols[c];
-    if (std::find(column.begin(), column.end(), card) != column.end()) return false;
-    return CardRules::columnTakes(CardRules::kSpiderColumns, topRuleIndex(column), ruleIndex(card));
-}
-
 int SpiderScene::checkInsert7CardsView(KVCard* card, bool forHint) const {
     std::vector<int> candidates;
     for (int c = 0; c < kColumnCount; ++c) {
-        if (checkInsert7CardsViewByIndex(card, c)) candidates.push_back(c);
+        // A column is never offered the cards it holds.
+        if (!mVec7Cols[c].contains(card) && checkInsert7CardsViewByIndex(card, c))
+            candidates.push_back(c);
     }
     if (candidates.empty()) return -1;
     if (mLastTapCard && card == mLastTapCard) {

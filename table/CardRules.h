@@ -57,6 +57,23 @@ constexpr bool columnTakes(ColumnRule rule, int top, int card) {
     return joins(rule.joining, card, top);
 }
 
+// What a game's piles take from the player and let go of (KVPile::accepts / canLift).
+// Columns take what `columns` says; a foundation takes one card by foundationTakes; free
+// cells take one card while one is empty; a stock and a waste take nothing from the player.
+struct PileRules {
+    ColumnRule columns;
+    // A column lets go of any face-up card with the cards on it (false), or only of a card in
+    // its movable run under `columns.joining` (true).
+    bool liftsRunOnly;
+    // Whether the player may lay a card on a foundation (Spider's fill by themselves).
+    bool foundationsTakeCards;
+    // Whether a foundation's top card may be played back onto a column.
+    bool foundationsGiveBack;
+};
+inline constexpr PileRules kKlondikePiles{kKlondikeColumns, false, true, true};
+inline constexpr PileRules kFreeCellPiles{kFreeCellColumns, true, true, true};
+inline constexpr PileRules kSpiderPiles{kSpiderColumns, true, false, false};
+
 // Whether a foundation whose top card is `top` (kNoCard: empty) takes `card`: the same suit
 // ascending from the ace.
 constexpr bool foundationTakes(int top, int card) {

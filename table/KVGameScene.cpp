@@ -54,6 +54,7 @@ bool KVGameScene::init() {
     addEffectLight(mTableRoot, std::vector<engine::Vec2>{{540, 900}, {360, 400}, {180, 90}});
 
     buildTable();
+    for (KVPile* pile : tablePiles()) pile->setRules(pileRules());
     initMenu();
     buildMarkers();
 

@@ -187,6 +187,66 @@ public:
     // the dimming, whether a card may move.
     void shadeMovableRun(const std::vector<KVCard*>& column, CardRules::Joining rule);
 
+    // --- the player's moves, the same for every game ------------------------------------
+    // The columns, the foundations and the foundations' empty-pile markers (Spider has none).
+    std::vector<KVPile> mVec7Cols;             // bottom card first
+    std::vector<KVPile> mVecGoals;             // bottom card first
+    std::vector<engine::Sprite*> mVecGoalsBg;  // foundation f's marker
+    // The game's rules, which every pile of tablePiles() answers by (set after buildTable);
+    // none: no pile takes or lets go of anything.
+    virtual const CardRules::PileRules* pileRules() const { return nullptr; }
+    // The lowest column whose pile takes `card`, or -1; and whether column n takes it.
+    int checkInsert7CardsView(const KVCard* card) const;
+    bool checkInsert7CardsViewByIndex(const KVCard* card, int column) const;
+    // The same for the foundations.
+    int checkInsertCardsGoals(const KVCard* card) const;
+    bool checkInsertCardsGoalsByIndex(const KVCard* card, int foundation) const;
+    // The column number of the column holding `card`, or -1.
+    int columnOf(const KVCard* card) const;
+    // A drop (a touch that travelled): on the column dropColumn() names when its pile takes
+    // the cards (else they fly back), otherwise on the first drop place under the finger
+    // that takes them, otherwise back home.
+    virtual void doFindGoadsPos(const std::vector<KVCard*>& cards, engine::Vec2 point);
+    // A tap on picked-up cards: the game sends them to its first place that takes them, in
+    // its own order of tries, or they fly back (false).
+    virtual bool smartFindGoalsPos(const std::vector<KVCard*>& cards) {
+        restoreTouchCards(0.1f);
+        return false;
+    }
+    // A tap on a foundation's marker plays its top card back onto the lowest column that
+    // takes it, where the game's foundations give cards back.
+    void processTouch4CardGoals(engine::Vec2 point);
+    void processTouch4CardGoals(KVCard* card);
+    // A touch that picked nothing up: the game's stock, waste or free cells (default: none).
+    virtual void processTouchCardView(engine::Vec2 /*point*/) {}
+    // Takes the cards off the column that holds them (takeOffItsColumn).
+    bool removeCardsTouch(const std::vector<KVCard*>& cards, KVUndoGroup& group);
+    // The one recorded player move of `cards` onto `to`: off their column, onto the pile,
+    // one undo group, the game's score for it, and the suit burst on a foundation.
+    void placeCards(const std::vector<KVCard*>& cards, KVPile& to, Landing landing);
+    void placeCards(const std::vector<KVCard*>& cards, KVPile& to) { placeCards(cards, to, {}); }
+    // The game's score for a move (default: none).
+    virtual void scoreMove(int /*fromState*/, int /*toState*/, bool /*uncovered*/,
+                           size_t /*cards*/) {}
+    // A place besides the columns where a drop may land: the pile under `marker`, only
+    // when the drop is on the pile's next slot where `slot` >= 0, at home z-order `z`
+    // (-1: the pile's own).
+    struct DropPlace {
+        const engine::Node* marker;
+        KVPile* pile;
+        int slot = -1;
+        int z = -1;
+    };
+    // The game's drop places in the order they are tried (default: the foundations under
+    // their markers).
+    virtual std::vector<DropPlace> dropPlaces();
+    // The column a drop at `point` (scene coordinates) falls on, or -1 where a drop is not a
+    // column drop (default: never).
+    virtual int dropColumn(engine::Vec2 /*point*/) const { return -1; }
+    // The column under a scene point, columns `columnWidth` wide from the table's left edge
+    // in the table's space, or -1.
+    int columnUnder(engine::Vec2 point, float columnWidth) const;
+
     // --- touches on the table -----------------------------------------------------------
     // The x of a scene point (a touch) in mTableRoot's space, where the piles are laid out.
     // Screens wider than the design shape squeeze the table sideways, so a column chosen
@@ -259,12 +319,15 @@ protected:
     virtual void buildTable() = 0;
     // The empty-pile markers, after the buttons.
     virtual void buildMarkers() = 0;
-    // Touch handlers. The games pick cards up into mVecTouchCards; by default a moved touch
-    // drags them (its movement taken into the table's space) and a cancelled touch sends
-    // them home as a refused drop does and forgets them.
-    virtual bool onTouchBegan(const engine::Touch& touch) = 0;
+    // Touch handlers. A touch picks up the topmost card under it that its column lets go of,
+    // with the cards on it, into mVecTouchCards (otherwise it is a tap on a foundation marker
+    // or processTouchCardView); a moved touch drags them (its movement taken into the
+    // table's space); the touch's end drops them (doFindGoadsPos) or, when it travelled
+    // less than 15, taps them (smartFindGoalsPos); a cancelled touch sends them home as a
+    // refused drop does and forgets them.
+    virtual bool onTouchBegan(const engine::Touch& touch);
     virtual void onTouchMoved(const engine::Touch& touch);
-    virtual void onTouchEnded(const engine::Touch& touch) = 0;
+    virtual void onTouchEnded(const engine::Touch& touch);
     virtual void onTouchCancelled(const engine::Touch& touch);
     // Every picked-up card flies back to where it rests.
     void restoreTouchCards(float duration);

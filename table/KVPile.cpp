@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+namespace {
+
+int ruleIndexOf(const KVCard* card) {
+    return CardRules::indexOf(card->getNumCard(), card->getKindCard());
+}
+
+}  // namespace
+
 int KVPile::position(const KVCard* card) const {
     auto it = std::find(mCards.begin(), mCards.end(), card);
     return it == mCards.end() ? -1 : int(it - mCards.begin());
@@ -76,4 +84,53 @@ ColumnFan KVPile::fan() const {
     const float scale = mCards.empty() ? 1.0f : mCards.front()->getDefaultScale();
     return {mLayout.base.y, mLayout.faceDownGap, mLayout.faceUpGap,
             ColumnLayout::kReadableIndexHeight * scale};
+}
+
+bool KVPile::accepts(const CardList& cards) const {
+    return !cards.empty() && accepts(cards.front(), cards.size());
+}
+
+bool KVPile::accepts(const KVCard* bottom, size_t count) const {
+    if (!mRules || !bottom || count == 0) return false;
+    const int top = mCards.empty() ? CardRules::kNoCard : ruleIndexOf(mCards.back());
+    switch (mRole) {
+        case Role::Column:
+            return CardRules::columnTakes(mRules->columns, top, ruleIndexOf(bottom));
+        case Role::Foundation:
+            return mRules->foundationsTakeCards && count == 1 &&
+                   CardRules::foundationTakes(top, ruleIndexOf(bottom));
+        case Role::FreeCell:
+            return count == 1 && mCards.size() < mLayout.slots.size();
+        case Role::Stock:
+        case Role::Waste:
+            break;
+    }
+    return false;
+}
+
+bool KVPile::canLift(size_t position) const {
+    if (!mRules || position >= mCards.size()) return false;
+    const KVCard* card = mCards[position];
+    switch (mRole) {
+        case Role::Column: {
+            if (card->getCARD_STATE() != KVCard::STATE_COLUMN_OPEN || !card->IsOpen()) return false;
+            if (!mRules->liftsRunOnly) return true;
+            // The run lies within the face-up cards on top; it never reaches past a face-down one.
+            size_t first = mCards.size();
+            while (first > 0 && mCards[first - 1]->getCARD_STATE() == KVCard::STATE_COLUMN_OPEN)
+                --first;
+            std::vector<int> faceUp;
+            for (size_t i = first; i < mCards.size(); ++i) faceUp.push_back(ruleIndexOf(mCards[i]));
+            const size_t run = CardRules::movableRunLength(faceUp, mRules->columns.joining);
+            return position >= mCards.size() - run;
+        }
+        case Role::Foundation:
+            return mRules->foundationsGiveBack && position + 1 == mCards.size();
+        case Role::Waste:
+        case Role::FreeCell:
+            return true;
+        case Role::Stock:
+            break;
+    }
+    return false;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "table/CardRules.h"
 #include "table/ColumnLayout.h"
 #include "table/KVCard.h"
 
@@ -47,6 +48,19 @@ public:
     int getIndex() const { return mIndex; }
     const Layout& getLayout() const { return mLayout; }
     void setLayout(const Layout& layout) { mLayout = layout; }
+    // The game's rules the pile answers by (the frame sets them on every pile of the table);
+    // a pile without rules takes nothing and lets nothing go.
+    void setRules(const CardRules::PileRules* rules) { mRules = rules; }
+
+    // --- what the player may do with it ----------------------------------------------------
+    // Whether `cards` (bottom first) may be laid on the pile, by the rules alone: a card that
+    // lies here already is asked about as any other (a free cell's card tapped goes out and
+    // back into the last cell).
+    bool accepts(const CardList& cards) const;
+    // The same for `count` cards whose bottom card is `bottom`.
+    bool accepts(const KVCard* bottom, size_t count = 1) const;
+    // Whether the player may pick up the card at `position` (with the cards on it).
+    bool canLift(size_t position) const;
 
     // --- reading --------------------------------------------------------------------------
     const CardList& cards() const { return mCards; }
@@ -104,5 +118,6 @@ private:
     Role mRole = Role::Column;
     int mIndex = -1;
     Layout mLayout;
+    const CardRules::PileRules* mRules = nullptr;
     CardList mCards;
 };

@@ -87,4 +87,184 @@ TEST(KVPile, StackedPilesAndSlotRowsPlaceByCount) {
     EXPECT_EQ(cells.nextPos(), engine::Vec2(495, 912));
 }
 
+// A pile of `role` under `rules` holding `cards` (face up where `up` says so) answers what a
+// player may lay on it and lift from it.
+struct Laid {
+    Laid(Role role, const CardRules::PileRules* rules, std::vector<int> cards, std::vector<bool> up,
+         std::vector<int> asked)
+        : loose([&] {
+              std::vector<int> all = cards;
+              all.insert(all.end(), asked.begin(), asked.end());
+              return all;
+          }()),
+          pile(role, 0, KVPile::Layout{.base = {0, 0}, .slots = {{0, 0}, {1, 0}, {2, 0}, {3, 0}}}) {
+        pile.setRules(rules);
+        for (size_t i = 0; i < cards.size(); ++i) {
+            pile.add(loose.cards[i], up[i]);
+            if (up[i]) loose.cards[i]->show();
+        }
+        for (size_t i = cards.size(); i < loose.cards.size(); ++i)
+            offered.push_back(loose.cards[i]);
+    }
+    LooseCards loose;
+    KVPile pile;
+    KVPile::CardList offered;
+};
+
+TEST(KVPile, APileAcceptsWhatItsRoleAndTheGamesRulesAllow) {
+    constexpr int kKingSpades = 13, kQueenDiamonds = 38, kQueenClubs = 25, kAceSpades = 1,
+                  kTwoSpades = 2, kTwoClubs = 15;
+    const auto* klondike = &CardRules::kKlondikePiles;
+    const auto* freecell = &CardRules::kFreeCellPiles;
+    const auto* spider = &CardRules::kSpiderPiles;
+    struct Case {
+        const char* name;
+        Role role;
+        const CardRules::PileRules* rules;
+        std::vector<int> cards;
+        std::vector<int> offered;
+        bool accepts;
+    };
+    const Case cases[] = {
+        {"Klondike: an empty column takes a king", Role::Column, klondike, {}, {kKingSpades}, true},
+        {"Klondike: ... and nothing else", Role::Column, klondike, {}, {kQueenClubs}, false},
+        {"FreeCell: an empty column takes any card",
+         Role::Column,
+         freecell,
+         {},
+         {kQueenClubs},
+         true},
+        {"one lower in the other colour",
+         Role::Column,
+         freecell,
+         {kKingSpades},
+         {kQueenDiamonds},
+         true},
+        {"not in the same colour", Role::Column, klondike, {kKingSpades}, {kQueenClubs}, false},
+        {"Spider: any suit", Role::Column, spider, {kKingSpades}, {kQueenClubs}, true},
+        {"a run goes by its bottom card",
+         Role::Column,
+         freecell,
+         {kKingSpades},
+         {kQueenDiamonds, kQueenClubs},
+         true},
+        {"an empty foundation takes an ace", Role::Foundation, klondike, {}, {kAceSpades}, true},
+        {"a foundation builds up in suit",
+         Role::Foundation,
+         freecell,
+         {kAceSpades},
+         {kTwoSpades},
+         true},
+        {"... never in another suit", Role::Foundation, freecell, {kAceSpades}, {kTwoClubs}, false},
+        {"... and one card at a time",
+         Role::Foundation,
+         klondike,
+         {},
+         {kAceSpades, kTwoSpades},
+         false},
+        {"Spider's foundations fill by themselves",
+         Role::Foundation,
+         spider,
+         {},
+         {kAceSpades},
+         false},
+        {"a free cell while one is empty",
+         Role::FreeCell,
+         freecell,
+         {1, 2, 3},
+         {kQueenClubs},
+         true},
+        {"no fifth card in four cells",
+         Role::FreeCell,
+         freecell,
+         {1, 2, 3, 4},
+         {kQueenClubs},
+         false},
+        {"a free cell holds one card",
+         Role::FreeCell,
+         freecell,
+         {},
+         {kQueenClubs, kTwoClubs},
+         false},
+        {"the waste takes nothing from the player", Role::Waste, klondike, {}, {kAceSpades}, false},
+        {"nor does the stock", Role::Stock, klondike, {}, {kAceSpades}, false},
+        {"a pile without rules takes nothing", Role::Column, nullptr, {}, {kKingSpades}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Laid laid(c.role, c.rules, c.cards, std::vector<bool>(c.cards.size(), true), c.offered);
+        EXPECT_EQ(laid.pile.accepts(laid.offered), c.accepts);
+    }
+}
+
+TEST(KVPile, APileLetsGoOfWhatItsRoleAndTheGamesRulesAllow) {
+    // K spades, Q diamonds, 5 clubs: a run of two under a card that does not join it.
+    const std::vector<int> cards{13, 38, 18};
+    struct Case {
+        const char* name;
+        Role role;
+        const CardRules::PileRules* rules;
+        std::vector<bool> up;
+        size_t position;
+        bool lifts;
+    };
+    const Case cases[] = {
+        {"Klondike: any face-up card",
+         Role::Column,
+         &CardRules::kKlondikePiles,
+         {false, true, true},
+         1,
+         true},
+        {"never a face-down one",
+         Role::Column,
+         &CardRules::kKlondikePiles,
+         {false, true, true},
+         0,
+         false},
+        {"FreeCell: the movable run's top",
+         Role::Column,
+         &CardRules::kFreeCellPiles,
+         {true, true, true},
+         2,
+         true},
+        {"... not a card below the run",
+         Role::Column,
+         &CardRules::kFreeCellPiles,
+         {true, true, true},
+         1,
+         false},
+        {"a foundation's top card goes back",
+         Role::Foundation,
+         &CardRules::kKlondikePiles,
+         {true, true, true},
+         2,
+         true},
+        {"... only the top",
+         Role::Foundation,
+         &CardRules::kFreeCellPiles,
+         {true, true, true},
+         1,
+         false},
+        {"Spider's foundations keep their cards",
+         Role::Foundation,
+         &CardRules::kSpiderPiles,
+         {true, true, true},
+         2,
+         false},
+        {"every waste card", Role::Waste, &CardRules::kKlondikePiles, {true, true, true}, 0, true},
+        {"no stock card", Role::Stock, &CardRules::kKlondikePiles, {false, false, false}, 2, false},
+        {"nothing past the top",
+         Role::Column,
+         &CardRules::kKlondikePiles,
+         {true, true, true},
+         3,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Laid laid(c.role, c.rules, cards, c.up, {});
+        EXPECT_EQ(laid.pile.canLift(c.position), c.lifts);
+    }
+}
+
 }  // namespace
