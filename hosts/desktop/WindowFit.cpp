@@ -55,14 +55,18 @@ std::optional<Placement> Placement::parse(const std::string& text) {
 }
 
 bool Placement::showsOn(const engine::Rect& usable) const {
-    // At least this much of the window on the display, title bar included.
-    constexpr float kGrip = 64;
-    const float left = std::max(float(x), usable.getMinX());
-    const float right = std::min(float(x + w), usable.getMaxX());
-    const float top = std::max(float(y), usable.getMinY());
-    const float bottom = std::min(float(y + h), usable.getMaxY());
-    return right - left >= kGrip && bottom - top >= kGrip && y >= usable.getMinY() - 8 &&
-           h <= usable.size.height * 1.05f;
+    // The stored numbers are outside input: sums in double, which no int can overflow.
+    if (w < 1 || h < 1 || usable.size.width <= 0 || usable.size.height <= 0) return false;
+    // No larger than the display, or its buttons would be cut off.
+    if (double(w) > usable.size.width || double(h) > usable.size.height) return false;
+    // Most of it on the display (three quarters of each side), title bar below the top edge,
+    // so that a display that is gone or smaller now does not leave a sliver to find.
+    const double left = std::max(double(x), double(usable.getMinX()));
+    const double right = std::min(double(x) + double(w), double(usable.getMaxX()));
+    const double top = std::max(double(y), double(usable.getMinY()));
+    const double bottom = std::min(double(y) + double(h), double(usable.getMaxY()));
+    return right - left >= 0.75 * w && bottom - top >= 0.75 * h &&
+           double(y) >= double(usable.getMinY()) - 8;
 }
 
 }  // namespace fit

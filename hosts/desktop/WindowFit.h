@@ -36,7 +36,8 @@ struct Placement {
     int x = 0, y = 0, w = 0, h = 0;
     std::string text() const;
     static std::optional<Placement> parse(const std::string& text);
-    // Whether enough of it shows on a display of `usable` bounds to grab and move it.
+    // Whether it may open there again on a display of `usable` bounds: no larger than the
+    // display and mostly on it.
     bool showsOn(const engine::Rect& usable) const;
 };
 

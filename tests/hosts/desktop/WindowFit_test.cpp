@@ -93,8 +93,37 @@ TEST(WindowFit, APlacementIsKeptAsTextAndRestoredOnlyWhereItShows) {
     }
     const Rect screen(0, 0, 1366, 740);
     EXPECT_TRUE(p.showsOn(screen));
-    EXPECT_FALSE((fit::Placement{2000, 40, 336, 691}.showsOn(screen))) << "a display now gone";
-    EXPECT_FALSE((fit::Placement{100, -500, 336, 691}.showsOn(screen))) << "title bar above";
-    EXPECT_FALSE((fit::Placement{0, 0, 411, 1000}.showsOn(screen))) << "taller than the screen";
-    EXPECT_TRUE((fit::Placement{1300, 40, 336, 691}.showsOn(screen))) << "partly off the side";
+}
+
+TEST(WindowFit, ARestoredPlacementIsNoLargerThanTheDisplayAndMostlyOnIt) {
+    struct Case {
+        const char* name;
+        fit::Placement placement;
+        bool shows;
+    };
+    const Rect screen(0, 0, 1366, 740);
+    const Case cases[] = {
+        {"where the player left it", {120, 40, 336, 691}, true},
+        {"a quarter off the right edge", {1114, 40, 336, 691}, true},
+        {"filling the display", {0, 0, 1366, 740}, true},
+        {"a display now gone", {2000, 40, 336, 691}, false},
+        {"title bar above", {100, -500, 336, 691}, false},
+        {"taller than the screen", {0, 0, 411, 1000}, false},
+        {"taller by a little", {10, 10, 411, 806}, false},
+        {"wider than the screen", {0, 0, 16384, 700}, false},
+        {"64 pixels on the right", {1302, 0, 336, 691}, false},
+        {"64 pixels on the left", {-347, 0, 411, 700}, false},
+        {"40 pixels at the bottom", {0, 700, 411, 700}, false},
+        {"x near the int maximum", {2147483647, 0, 700, 700}, false},
+        {"y near the int maximum", {0, 2147483647, 700, 700}, false},
+        {"x near the int minimum", {-2147483647 - 1, 0, 700, 700}, false},
+        {"size at the int maximum", {0, 0, 2147483647, 2147483647}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.placement.showsOn(screen), c.shows) << c.placement.text();
+    }
+    EXPECT_FALSE((fit::Placement{120, 40, 336, 691}.showsOn(Rect(0, 0, 0, 0)))) << "no display";
+    EXPECT_TRUE((fit::Placement{1500, 40, 336, 691}.showsOn(Rect(1366, 0, 1920, 1050))))
+        << "on the second display";
 }
