@@ -1,7 +1,12 @@
 #include "hosts/desktop/LogFile.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -23,10 +28,30 @@ LogFile::~LogFile() {
 }
 
 void LogFile::open() {
-    mFile = std::fopen(mPath.c_str(), "a");
-    if (!mFile) return;
-    std::fseek(mFile, 0, SEEK_END);
-    mSize = std::ftell(mFile);
+    // The log's place is the user's to plant things in: a link is not followed (its target
+    // could be any file of the user's) and a FIFO or device must not stop the start, so
+    // only a regular file is written.
+    const int fd = ::open(
+        mPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        mProblem = mPath + ": " + std::strerror(errno);
+        return;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        mProblem = mPath + " is not a regular file";
+        return;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    mFile = fdopen(fd, "a");
+    if (!mFile) {
+        ::close(fd);
+        mProblem = mPath + ": " + std::strerror(errno);
+        return;
+    }
+    mProblem.clear();
+    mSize = long(info.st_size);
 }
 
 void LogFile::write(const std::string& line) {
@@ -51,6 +76,10 @@ void LogFile::write(const std::string& line) {
 
 void LogFile::install(bool alsoStderr) {
     mInstalled = true;
+    if (!mFile && alsoStderr && !mProblemTold) {
+        std::fprintf(stderr, "Log: no log file (%s)\n", mProblem.c_str());
+        mProblemTold = true;
+    }
     engine::setLogSink([this, alsoStderr](const std::string& line) {
         write(line);
         if (alsoStderr) std::fprintf(stderr, "%s\n", line.c_str());

@@ -10,8 +10,9 @@ class LogFile {
 public:
     static constexpr long kDefaultMaxBytes = 256 * 1024;
 
-    // Opens (appending) or creates the file and its folder. A file that cannot be opened
-    // leaves the log without a file; the program runs on regardless.
+    // Opens (appending) or creates the file and its folder. A file that cannot be opened,
+    // or anything there but a regular file (a link, a FIFO, a folder), leaves the log
+    // without a file; the program runs on regardless.
     explicit LogFile(std::string path, long maxBytes = kDefaultMaxBytes);
     ~LogFile();
     LogFile(const LogFile&) = delete;
@@ -21,8 +22,11 @@ public:
     // Appends "<local time> <line>\n", first moving a full file aside to `path`.1.
     void write(const std::string& line);
 
-    // Sends the engine's log here (and to stderr too when `alsoStderr`) until the object
-    // goes.
+    // Why there is no file, in a few words; empty while it is open.
+    const std::string& problem() const { return mProblem; }
+
+    // Sends the engine's log here (and to stderr too when `alsoStderr`, which then also
+    // says in one line why there is no file) until the object goes.
     void install(bool alsoStderr);
 
 private:
@@ -30,6 +34,8 @@ private:
     std::string mPath;
     long mMaxBytes;
     std::FILE* mFile = nullptr;
+    std::string mProblem;
+    bool mProblemTold = false;
     long mSize = 0;
     bool mInstalled = false;
 };

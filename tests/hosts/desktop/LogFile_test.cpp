@@ -1,10 +1,12 @@
 #include "hosts/desktop/LogFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -61,4 +63,53 @@ TEST_F(LogFileTest, AFileThatCannotBeOpenedLeavesTheProgramRunning) {
     EXPECT_FALSE(log.isOpen());
     log.install(false);
     engine::log("goes nowhere, harmlessly");
+}
+
+TEST_F(LogFileTest, OnlyARegularFileIsWrittenNeverWhatALinkOrFifoLeadsTo) {
+    fs::create_directories(mDir);
+    const fs::path target = mDir / "someone-elses-file";
+    std::ofstream(target) << "keep me\n";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        const char* why;  // nullptr: the log opens
+    };
+    const Case cases[] = {
+        {"nothing there yet", [](const fs::path&) {}, nullptr},
+        {"a regular file", [](const fs::path& at) { std::ofstream(at) << "old line\n"; }, nullptr},
+        {"a link to a file", [&](const fs::path& at) { fs::create_symlink(target, at); },
+         "Too many levels of symbolic links"},
+        {"a dangling link", [&](const fs::path& at) { fs::create_symlink(mDir / "none", at); },
+         "Too many levels of symbolic links"},
+        {"a FIFO nobody reads", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+         "No such device or address"},
+        {"a folder", [](const fs::path& at) { fs::create_directories(at); }, "Is a directory"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path at = mDir / ("case" + std::to_string(n++)) / "lumorra.log";
+        fs::create_directories(at.parent_path());
+        c.plant(at);
+        testing::internal::CaptureStderr();
+        {
+            LogFile log(at.string());  // a FIFO would block here for ever
+            EXPECT_EQ(log.isOpen(), c.why == nullptr) << log.problem();
+            log.install(true);
+            engine::log("a line of the session");
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (!c.why) {
+            EXPECT_NE(slurp(at).find(" a line of the session\n"), std::string::npos);
+            EXPECT_EQ(err, "a line of the session\n");
+        } else {
+            EXPECT_EQ(err, "Log: no log file (" + at.string() + ": " + c.why +
+                               ")\na line of the session\n");
+        }
+    }
+    EXPECT_EQ(slurp(target), "keep me\n") << "the link's target is untouched";
+    // Without --verbose nothing at all goes to stderr.
+    testing::internal::CaptureStderr();
+    { LogFile(mDir.string()).install(false); }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
