@@ -1,8 +1,6 @@
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,18 +29,6 @@ int fail(int status, const std::string& message) {
     return status;
 }
 
-std::optional<std::string> readScript(const std::string& name) {
-    std::stringstream text;
-    if (name == "-") {
-        text << std::cin.rdbuf();
-        return text.str();
-    }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return std::nullopt;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,8 +48,11 @@ int main(int argc, char** argv) {
     // A malformed script is refused before anything is opened or stored.
     std::optional<Script> script;
     if (options->headless) {
-        auto text = readScript(options->script);
-        if (!text) return fail(2, "cannot read the script " + options->script);
+        auto text = Script::readFile(options->script, error);
+        if (!text) {
+            return fail(2, "cannot read the script " + options->script +
+                               (error.empty() ? "" : ": " + error));
+        }
         script = Script::parse(*text, error);
         if (!script) {
             std::fprintf(stderr, "%s\n", error.c_str());

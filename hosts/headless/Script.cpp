@@ -1,8 +1,15 @@
 #include "hosts/headless/Script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -47,6 +54,28 @@ std::string trim(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
+// A word of the script as an error message shows it: quoted, at most about 80 characters,
+// every byte that is not printable ASCII written as \xNN, so that a terminal shows the text
+// and nothing the bytes would make it do.
+std::string quoted(const std::string& word) {
+    constexpr size_t kShown = 80;
+    std::string out = "'";
+    for (unsigned char c : word) {
+        if (out.size() > kShown) {
+            out += "...";
+            break;
+        }
+        if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(c));
+            out += hex;
+        }
+    }
+    return out + "'";
+}
+
 bool endsWithPng(const std::string& file) {
     if (file.size() <= 4) return false;
     std::string tail = file.substr(file.size() - 4);
@@ -69,6 +98,11 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
     };
     while (std::getline(in, raw)) {
         ++lineNumber;
+        // A byte-order mark, as some editors write, is no command.
+        if (lineNumber == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
+        if (raw.size() > kMaxLineLength) {
+            return fail("longer than " + std::to_string(kMaxLineLength) + " characters");
+        }
         const std::string line = trim(raw.substr(0, raw.find('#')));
         if (line.empty()) continue;
         std::istringstream words(line);
@@ -93,12 +127,12 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
         for (const Grammar& g : kGrammar) {
             if (name == g.name) grammar = &g;
         }
-        if (!grammar) return fail("unknown command '" + name + "'");
+        if (!grammar) return fail("unknown command " + quoted(name));
         command.kind = grammar->kind;
         std::string word;
         while (words >> word) {
             auto value = toNumber(word);
-            if (!value) return fail("'" + word + "' is not a number (" + grammar->usage + ")");
+            if (!value) return fail(quoted(word) + " is not a number (" + grammar->usage + ")");
             command.values.push_back(*value);
         }
         const int count = int(command.values.size());
@@ -150,4 +184,41 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
         script.mCommands.push_back(command);
     }
     return script;
+}
+
+std::optional<std::string> Script::readFile(const std::string& name, std::string& error) {
+    error.clear();
+    const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (fd != STDIN_FILENO) ::close(fd);
+        error = "it is a folder";
+        return std::nullopt;
+    }
+    // Read on only while the line is short enough: /dev/zero has no line end at all.
+    std::string text;
+    size_t lineLength = 0;
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            lineLength = chunk[i] == '\n' ? 0 : lineLength + 1;
+            if (lineLength > kMaxLineLength) {
+                text.append(chunk, size_t(i) + 1);
+                if (fd != STDIN_FILENO) ::close(fd);
+                return text;
+            }
+        }
+        text.append(chunk, size_t(n));
+    }
+    if (fd != STDIN_FILENO) ::close(fd);
+    if (!error.empty()) return std::nullopt;
+    return text;
 }

@@ -39,9 +39,19 @@ struct ScriptCommand {
 class Script {
 public:
     static constexpr double kDefaultDragSeconds = 0.2;
+    // No command needs a longer line (a screenshot's path included); a longer one is refused.
+    static constexpr size_t kMaxLineLength = 8192;
 
-    // The whole script, or nothing with `error` = "line N: <what is wrong>".
+    // The whole script, or nothing with `error` = "line N: <what is wrong>". A leading
+    // UTF-8 byte-order mark is skipped; error messages quote at most about 80 characters of
+    // the script, control and other non-ASCII bytes as \xNN.
     static std::optional<Script> parse(const std::string& text, std::string& error);
+
+    // A script file's text ("-": standard input), read no further than the first line
+    // longer than kMaxLineLength, which parse() then refuses. Nothing when the file cannot
+    // be opened or read, or is a folder (`error` then says why, or is empty when it could
+    // not be opened).
+    static std::optional<std::string> readFile(const std::string& name, std::string& error);
 
     const std::vector<ScriptCommand>& commands() const { return mCommands; }
 

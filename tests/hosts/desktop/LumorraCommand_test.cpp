@@ -197,6 +197,10 @@ TEST_F(Command, BadInputGetsOneLineAndTheRightStatusBeforeAnythingIsStored) {
          "lumorra: --size needs WIDTHxHEIGHT in pixels, each 1 to 16384 (for example 411x846)\n"},
         {"--headless --script " + quote((mDir / "absent.txt").string()), "", "", 2,
          "lumorra: cannot read the script " + (mDir / "absent.txt").string() + "\n"},
+        {"--headless --script " + quote(mDir.string()), "", "", 2,
+         "lumorra: cannot read the script " + mDir.string() + ": it is a folder\n"},
+        // No line end ever: refused at the first long line, not read to the end of memory.
+        {"--headless --script /dev/zero", "", "", 2, "line 1: longer than 8192 characters\n"},
         {"--headless --assets " + quote((mDir / "nowhere").string()), "quit\n", "", 2,
          "lumorra: --assets: no folder " + (mDir / "nowhere").string() + "\n"},
         // Without a display nothing else is tried, not even the store.

@@ -113,3 +113,37 @@ TEST(Script, MalformedLinesNameTheLineAndTheFault) {
         EXPECT_EQ(error, c.error) << c.script;
     }
 }
+
+TEST(Script, OutsideBytesAreBoundedAndQuotedHarmlessly) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string error;  // empty: the script parses
+    };
+    const std::string longWord(5000, 'x');
+    const Case cases[] = {
+        {"a byte-order mark first", "\xEF\xBB\xBFwait 1\ndump\n", ""},
+        {"a byte-order mark later is a word",
+         "wait 1\n\xEF\xBB\xBF"
+         "dump\n",
+         "line 2: unknown command '\\xef\\xbb\\xbf"
+         "dump'"},
+        {"the longest line", "# " + std::string(Script::kMaxLineLength - 2, 'c') + "\ndump\n", ""},
+        {"a line too long", "dump\n# " + std::string(Script::kMaxLineLength - 1, 'c') + "\n",
+         "line 2: longer than 8192 characters"},
+        {"terminal escapes", "\x1b]0;owned\x07\x1b[2J 1\n",
+         "line 1: unknown command '\\x1b]0;owned\\x07\\x1b[2J'"},
+        {"a long word", "tap 1 " + longWord + "\n",
+         "line 1: '" + std::string(80, 'x') + "...' is not a number (tap X Y)"},
+        {"a NUL byte", std::string("wait 1\0", 7) + "\n",
+         "line 1: '1\\x00' is not a number (wait S)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto script = Script::parse(c.script, error);
+        EXPECT_EQ(bool(script), c.error.empty());
+        EXPECT_EQ(error, c.error);
+        EXPECT_LE(error.size(), 120u);
+    }
+}
