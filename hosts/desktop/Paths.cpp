@@ -85,16 +85,17 @@ TemporaryFolder::~TemporaryFolder() {
 std::string findAssetFolder() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    std::vector<fs::path> candidates;
-    if (!ec) {
-        const fs::path dir = exe.parent_path();
-        // Installed first: ~/.local/bin/../../assets could be any folder of the user's.
-        candidates.push_back(dir / ".." / "share" / "lumorra" / "assets");
-        candidates.push_back(dir / ".." / ".." / "assets");
-    }
-#ifdef LUMORRA_BUILD_ASSET_DIR
-    candidates.push_back(LUMORRA_BUILD_ASSET_DIR);
-#endif
+    return ec ? std::string() : findAssetFolder(exe);
+}
+
+std::string findAssetFolder(const fs::path& exe) {
+    std::error_code ec;
+    const fs::path dir = exe.parent_path();
+    std::vector<fs::path> candidates{dir / ".." / "share" / "lumorra" / "assets"};
+    // A program in a build tree (<build>/hosts/desktop/lumorra, beside the CMake cache)
+    // takes the build's assets; an installed one never looks outside its own prefix.
+    const fs::path build = dir / ".." / "..";
+    if (fs::is_regular_file(build / "CMakeCache.txt", ec)) candidates.push_back(build / "assets");
     for (const fs::path& candidate : candidates) {
         // Only a folder with the game's font in it is the game's.
         if (fs::is_regular_file(candidate / "fonts" / "architep.ttf", ec)) {

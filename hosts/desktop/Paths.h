@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 // Where the `lumorra` command keeps its settings and finds its assets.
@@ -33,9 +34,11 @@ private:
     std::string mPath;
 };
 
-// The asset folder beside the program: <prefix>/share/lumorra/assets when installed,
-// <exe>/../../assets in the build tree, else the build's own asset folder; the first that
-// holds the game's font. Empty when none does.
+// The asset folder beside the program: <prefix>/share/lumorra/assets when installed, or
+// <build>/assets for a program run in its build tree (<build>/hosts/desktop/, a CMake
+// cache in <build>); the first that holds the game's font. Empty when none does.
 std::string findAssetFolder();
+// The same for a program at `exe`.
+std::string findAssetFolder(const std::filesystem::path& exe);
 
 }  // namespace paths

@@ -149,6 +149,13 @@ TEST_F(Install, TreeHoldsTheProgramItsAssetsAndValidDesktopFiles) {
         }
     }
     EXPECT_EQ(listed, 10) << r.out;
+
+    // Without its own assets the installed copy says so: it never takes the build's.
+    fs::remove_all(prefix / "share/lumorra/assets");
+    r = run("env -u LUMORRA_ASSETS XDG_STATE_HOME=" + quote((mDir / "state").string()) + " " +
+            quote((prefix / "bin/lumorra").string()) + " --headless --script /dev/null");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out, "lumorra: cannot find the game's assets; name them with --assets DIR\n");
 }
 
 TEST_F(Install, DebianPackageDeclaresItsLibrariesAndItsUnpackedProgramPlays) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,4 +78,37 @@ TEST(Paths, StoreFolderIsCreatedOrRefusedWithAReason) {
     EXPECT_FALSE(paths::prepareStoreFolder((dir / "file" / "s.sqlite3").string(), error));
     EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
     fs::remove_all(dir);
+}
+
+TEST(Paths, AssetsAreTheInstalledOnesOrABuildTreesNeverAnotherFolder) {
+    const fs::path root = fs::temp_directory_path() / ("lumorra_paths_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    auto game = [](const fs::path& assets) {
+        fs::create_directories(assets / "fonts");
+        std::ofstream(assets / "fonts" / "architep.ttf") << "font";
+    };
+    // An installed copy, a build tree, and two folders that only look like a build's.
+    game(root / "prefix/share/lumorra/assets");
+    game(root / "build/assets");
+    std::ofstream(root / "build/CMakeCache.txt") << "# cache";
+    game(root / "home/assets");  // ~/.local/bin/../../assets
+    game(root / "cacheless/assets");
+    struct Case {
+        const char* name;
+        fs::path exe;
+        fs::path found;  // empty: none
+    };
+    const Case cases[] = {
+        {"installed", root / "prefix/bin/lumorra", root / "prefix/share/lumorra/assets"},
+        {"in the build tree", root / "build/hosts/desktop/lumorra", root / "build/assets"},
+        {"installed in ~/.local", root / "home/.local/bin/lumorra", {}},
+        {"a tree without a CMake cache", root / "cacheless/hosts/desktop/lumorra", {}},
+        {"installed without its assets", root / "bare/bin/lumorra", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(c.exe.parent_path());
+        EXPECT_EQ(paths::findAssetFolder(c.exe), c.found.empty() ? "" : c.found.string());
+    }
+    fs::remove_all(root);
 }
