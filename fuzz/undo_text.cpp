@@ -1,6 +1,6 @@
-// The undo stack's text form read from fuzzed text: the reading keeps the text's shape
-// (a group per "#" piece, a record per "," piece), and what it read saves to a text that
-// reads back to the very same records.
+// The undo stack's text form read from fuzzed text: the reading keeps within its bounds and,
+// inside them, keeps the text's shape (a group per "#" piece, a record per "," piece), and
+// what it read saves to a text that reads back to the very same records.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,10 +68,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!stack.empty()) fail("an empty text gave groups", text);
         return 0;
     }
-    if (stack.size() != count(text, '#') + 1) fail("not one group per '#' piece", text);
     size_t records = 0;
-    for (const KVUndoGroup& group : stack) records += group.size();
-    if (records != count(text, ',') + count(text, '#') + 1) fail("not one record per piece", text);
+    for (const KVUndoGroup& group : stack) {
+        if (group.size() > kMaxUndoGroupRecords) fail("a group beyond its bound", text);
+        records += group.size();
+    }
+    if (stack.size() > kMaxUndoGroups || records > kMaxUndoRecords) fail("beyond the bounds", text);
+    // Within the bounds the reading keeps the text's shape.
+    bool bounded = count(text, '#') + 1 <= kMaxUndoGroups &&
+                   count(text, ',') + count(text, '#') + 1 <= kMaxUndoRecords;
+    size_t inGroup = 1;
+    for (char c : text) {
+        inGroup = c == '#' ? 1 : inGroup + (c == ',');
+        if (inGroup > kMaxUndoGroupRecords) bounded = false;
+    }
+    if (bounded && stack.size() != count(text, '#') + 1) fail("not one group per '#' piece", text);
+    if (bounded && records != count(text, ',') + count(text, '#') + 1) {
+        fail("not one record per piece", text);
+    }
     for (const KVUndoGroup& group : stack) {
         for (const KVUndo& record : group) {
             if (record.card && (record.card->getIndex() < 1 || record.card->getIndex() > 52)) {

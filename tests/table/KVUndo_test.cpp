@@ -137,6 +137,50 @@ TEST_F(UndoTest, DamagedRecordsInAStackReadAsEmptyRecords) {
     EXPECT_EQ(back[1][1].save(), "-1:-1:-1:-1:-1");
 }
 
+TEST_F(UndoTest, AStackLongerThanAnyGameMakesIsReadOnlyToItsNewestGroups) {
+    // Group i's record moves card 27 to column i, so the groups read say which they are.
+    auto groups = [](size_t from, size_t count, size_t records) {
+        std::string text;
+        for (size_t g = from; g < from + count; ++g) {
+            if (g > from) text += '#';
+            for (size_t r = 0; r < records; ++r) {
+                if (r > 0) text += ',';
+                text += "27:3:4:4:" + std::to_string(g);
+            }
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t groups;    // groups read
+        size_t records;   // records in the newest group
+        int oldestToCol;  // the oldest group read, or -1 for damaged records
+    };
+    const Case cases[] = {
+        {"at the bound of groups", groups(0, kMaxUndoGroups, 1), kMaxUndoGroups, 1, 0},
+        {"one group more", groups(0, kMaxUndoGroups + 1, 1), kMaxUndoGroups, 1, 1},
+        {"a million empty groups", std::string(1000000, '#'), kMaxUndoGroups, 1, -1},
+        {"a million empty records", std::string(1000000, ','), 1, kMaxUndoGroupRecords, -1},
+        {"a group of every card", groups(0, 1, kMaxUndoGroupRecords), 1, kMaxUndoGroupRecords, 0},
+        {"one record too many in a group", groups(0, 1, kMaxUndoGroupRecords + 1), 1,
+         kMaxUndoGroupRecords, 0},
+        {"more records than the bound", groups(0, 1000, kMaxUndoGroupRecords),
+         kMaxUndoRecords / kMaxUndoGroupRecords, kMaxUndoGroupRecords,
+         int(1000 - kMaxUndoRecords / kMaxUndoGroupRecords)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KVUndoStack back = loadUndoStack(c.text, cards);
+        ASSERT_EQ(back.size(), c.groups);
+        EXPECT_EQ(back.back().size(), c.records);
+        EXPECT_EQ(back.front().front().toCol, c.oldestToCol);
+        size_t records = 0;
+        for (const KVUndoGroup& group : back) records += group.size();
+        EXPECT_LE(records, kMaxUndoRecords);
+    }
+}
+
 TEST(UndoTextToInt, ReadsLeadingSignedDigits) {
     struct Case {
         const char* text;
