@@ -13,6 +13,7 @@ void PXBaseScene::showMessage(const std::string& text) {
     KorvaneToast* raw = addChild(std::move(toast), 999);
     raw->setPosition(360, 150);
     raw->show(text, 3);
+    mMessagesShown.push_back(text);
 }
 
 std::unique_ptr<engine::Button> PXBaseScene::createMenuWithCallback(const std::string& text,

@@ -30,6 +30,8 @@ public:
     // Tells the player something in a toast (the host's own news, such as a game that could
     // not be saved). The game screens show it where their own messages appear.
     virtual void showMessage(const std::string& text);
+    // The texts shown so by this scene (the game screens keep their own list of toasts).
+    const std::vector<std::string>& messagesShown() const { return mMessagesShown; }
 
     // The player chose another look for the cards (Preferences): a scene showing cards shows
     // every one of them in the new look at once, changing nothing else.
@@ -64,4 +66,7 @@ public:
     // Bursts repeated forever, each after `delay` + a random share of 4 s.
     void runEffectGoals9WithDelay(engine::Node* parent, engine::Vec2 pos, int type, int z,
                                   float delay);
+
+private:
+    std::vector<std::string> mMessagesShown;
 };

@@ -1,6 +1,7 @@
 #include "collection/AppDelegate.h"
 
 #include <memory>
+#include <string>
 
 #include "app/Common.h"
 #include "app/DesignSize.h"
@@ -11,9 +12,18 @@
 #include "engine/Backends.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "engine/View.h"
 #include "platform/KVSDKAdmob.h"
 #include "platform/KVSDKReview.h"
+
+namespace {
+
+// What the player is told when the host found the saved games unreadable (damaged, or a
+// file of another program) and kept that copy aside, starting afresh.
+constexpr const char* kStoreSetAsideMessage = "Your saved games could not be read; a copy was kept";
+
+}  // namespace
 
 AppDelegate::~AppDelegate() {
     // Common outlives us; it must not call back into an application that is gone.
@@ -51,6 +61,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     mBaseScene = menu.get();
     director.runWithScene(std::move(menu));
+    // Said once: the store is opened once, and the copy's new name keeps the next start quiet.
+    const std::string setAside = director.getSettings().setAsideAtOpen();
+    if (!setAside.empty()) {
+        engine::log("AppDelegate: the saved games were set aside as %s: \"%s\"", setAside.c_str(),
+                    kStoreSetAsideMessage);
+        mBaseScene->showMessage(kStoreSetAsideMessage);
+    }
     return true;
 }
 

@@ -108,4 +108,7 @@ void MainMenu::addSettingsButton() {
     raw->setPosition(720 - kCornerMargin - size.width / 2, 1280 - kCornerMargin - size.height / 2);
 }
 
-void MainMenu::describe(nlohmann::json& out) const { out["buttons"] = describeButtons(*this); }
+void MainMenu::describe(nlohmann::json& out) const {
+    out["buttons"] = describeButtons(*this);
+    out["toasts"] = messagesShown();
+}

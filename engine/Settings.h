@@ -21,6 +21,9 @@ public:
     virtual bool flush() = 0;
     // Why the latest flush failed, in a few words; empty after a successful one.
     virtual std::string lastError() const { return {}; }
+    // Where a damaged or foreign store found at opening was kept (its new name), the store
+    // having started empty; empty when it opened what was there.
+    virtual std::string setAsideAtOpen() const { return {}; }
 };
 
 // SQLite file: table settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL); bool and int
@@ -42,6 +45,10 @@ public:
     void setStringForKey(const std::string& key, const std::string& value) override;
     bool flush() override;
     std::string lastError() const override;
+    std::string setAsideAtOpen() const override;
+    // For a host that set the damaged database aside itself before opening this one (the
+    // browser's store, whose database is not a file).
+    void noteSetAside(const std::string& where);
 
 private:
     struct Impl;

@@ -21,6 +21,7 @@ struct StoreState {
     std::map<std::string, SettingsValue> values;
     std::set<std::string> dirty;  // written since the last successful flush
     std::string flushError;       // why the latest flush failed
+    std::string setAside;         // where a damaged database found at opening went
 
     ~StoreState() {
         if (db) sqlite3_close(db);
@@ -176,6 +177,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::open(const std::string
         log("Settings: %s is damaged (%s); moved it to %s and starting empty", path.c_str(),
             message.c_str(), aside.c_str());
         result = openAndLoad(*impl, message);
+        impl->setAside = aside;
     }
     switch (result) {
         case OpenResult::Ok:
@@ -269,5 +271,9 @@ bool SqliteSettingsStore::flush() {
 }
 
 std::string SqliteSettingsStore::lastError() const { return mImpl->flushError; }
+
+std::string SqliteSettingsStore::setAsideAtOpen() const { return mImpl->setAside; }
+
+void SqliteSettingsStore::noteSetAside(const std::string& where) { mImpl->setAside = where; }
 
 }  // namespace engine

@@ -18,8 +18,8 @@ constexpr engine::Size kDefaultFrame{411.42856f, 845.7143f};
 }  // namespace
 
 int runHeadless(engine::Application& app, const Options& options, const std::string& storePath,
-                const std::string& assetRoot, const Script& script,
-                std::function<std::vector<int>()> soundIds, LogFile& log) {
+                const std::string& storeSetAside, const std::string& assetRoot,
+                const Script& script, std::function<std::vector<int>()> soundIds, LogFile& log) {
     HeadlessHost::Options hostOptions;
     hostOptions.frameSize = options.size.value_or(kDefaultFrame);
     hostOptions.storePath = storePath;
@@ -35,6 +35,9 @@ int runHeadless(engine::Application& app, const Options& options, const std::str
                   << host.storeError() << "\n";
         return 1;
     }
+    auto* store =
+        dynamic_cast<engine::SqliteSettingsStore*>(&engine::Director::getInstance().getSettings());
+    if (store && !storeSetAside.empty()) store->noteSetAside(storeSetAside);
     // The host records log lines for tests; a session keeps them in the program's log.
     log.install(options.verbose);
     if (!host.launch(app)) {

@@ -110,9 +110,10 @@ int main(int argc, char** argv) {
     Sound::getInstance().setSoundOff(options->mute);
     AppDelegate app;
     if (options->headless) {
+        const std::string setAside = store->setAsideAtOpen();
         store.reset();  // the headless host opens the store itself
         return runHeadless(
-            app, *options, storePath, assets, *script,
+            app, *options, storePath, setAside, assets, *script,
             [] { return Sound::getInstance().takeStartedIds(); }, log);
     }
 

@@ -150,10 +150,14 @@ TEST_F(SettingsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(s->getStringForKey("anything"), "");
         ASSERT_EQ(mLog.size(), 1u);
         EXPECT_NE(mLog[0].find("damaged"), std::string::npos) << mLog[0];
+        EXPECT_EQ(s->setAsideAtOpen().rfind(mPath + ".damaged-", 0), 0u) << s->setAsideAtOpen();
+        EXPECT_TRUE(fs::is_regular_file(s->setAsideAtOpen()));
         s->setIntegerForKey("fresh", 5);
         EXPECT_TRUE(s->flush());
         s.reset();
-        EXPECT_EQ(open()->getIntegerForKey("fresh"), 5);
+        auto again = open();
+        EXPECT_EQ(again->getIntegerForKey("fresh"), 5);
+        EXPECT_EQ(again->setAsideAtOpen(), "") << "told once: the next start opens cleanly";
         fs::remove(mPath);
     }
     // Both damaged files are kept, byte for byte, beside the database.

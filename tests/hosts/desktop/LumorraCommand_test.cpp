@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -252,6 +253,53 @@ TEST_F(Command, ASecondCopyOnTheSameStoreSaysSoAndLeavesItAlone) {
     r = run("--headless --store " + quote(store()), std::string(kTapBasicMode) + "quit\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(stored(store(), "kKeyPlaying"), "1");
+}
+
+TEST_F(Command, AnUnreadableStoreIsKeptAsideAndThePlayerToldOnce) {
+    const std::string told = "Your saved games could not be read; a copy was kept";
+    const fs::path stranger = mDir / "notes.txt";
+    std::ofstream(stranger) << "someone's notes\n";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+    };
+    const Case cases[] = {
+        {"a text file", [](const std::string& at) { std::ofstream(at) << "not a database\n"; }},
+        {"a table with other columns",
+         [](const std::string& at) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(at.c_str(), &db), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings(a, b)", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         }},
+        {"a link to a text file", [&](const std::string& at) { fs::create_symlink(stranger, at); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string at = store("case" + std::to_string(n++) + ".sqlite3");
+        c.plant(at);
+        const std::string before = slurp(at);
+        Result r = run("--headless --mute --store " + quote(at), "dump\nquit\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+        const json toasts = r.dumps[0]["toasts"];
+        EXPECT_EQ(std::count(toasts.begin(), toasts.end(), told), 1) << toasts.dump();
+        // The copy is kept whole beside the new store, and the next start is quiet.
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(mDir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(fs::path(at).filename().string() + ".damaged-", 0) != 0) continue;
+            ++kept;
+            EXPECT_EQ(slurp(entry.path()), before) << name;
+        }
+        EXPECT_EQ(kept, 1);
+        r = run("--headless --mute --store " + quote(at), "dump\nquit\n");
+        ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+        EXPECT_EQ(r.dumps[0]["toasts"], json::array()) << "told once";
+    }
+    EXPECT_EQ(slurp(stranger), "someone's notes\n") << "the link's target is untouched";
 }
 
 TEST_F(Command, HeadlessWithoutStoreLeavesTheSavedGamesAlone) {
