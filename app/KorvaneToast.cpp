@@ -20,7 +20,7 @@ bool KorvaneToast::init() {
     if (panel) {
         mPanel = addChild(std::move(panel));
         mPanel->setPosition(0, 0);
-        mPanel->setOpacity(180);
+        mPanel->setOpacity(kPanelOpacity);
     }
     if (label) {
         mLabel = addChild(std::move(label));

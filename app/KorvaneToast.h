@@ -19,6 +19,10 @@ public:
     void show(const std::string& text, float seconds);
     void onHiden();
 
+    // The panel lets the table show through a little, but no more than keeps the white text
+    // at 4.5 : 1 or better over the lightest thing beneath it, a card's paper.
+    static constexpr int kPanelOpacity = 230;
+
     engine::Label* getLabel() const { return mLabel; }
     engine::Scale9Sprite* getPanel() const { return mPanel; }
 

@@ -37,7 +37,8 @@ TEST_F(KorvaneToastTest, BuildsPanelBelowLabel) {
     EXPECT_EQ(toast->getChildren().back(), toast->getLabel());
     EXPECT_EQ(toast->getLabel()->getString(), "Voz");
     EXPECT_FLOAT_EQ(toast->getLabel()->getFontSize(), 36.0f);
-    EXPECT_EQ(toast->getPanel()->getOpacity(), 180);
+    EXPECT_EQ(toast->getPanel()->getOpacity(), KorvaneToast::kPanelOpacity);
+    EXPECT_GE(KorvaneToast::kPanelOpacity, 180);
     EXPECT_FLOAT_EQ(toast->getScale(), 0.1f);
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/KorvaneToast.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/FileUtils.h"
@@ -280,6 +281,47 @@ TEST(AssetsTest, CornerIndicesAndCardEdgesMeetContrast) {
         EXPECT_GE(worstText, 4.5) << folder;
         EXPECT_GE(worstEdge, 3.0) << folder;
     }
+}
+
+// Every text of the game is white: on the button panel (its whole stretchable band), on the
+// felt where labels and titles stand (the top quarter: counters, screen titles), and in a
+// toast, whose panel lets whatever lies beneath show through: the felt or a card's paper.
+TEST(AssetsTest, WhiteTextMeetsContrastOnPanelsFeltAndToasts) {
+    const engine::Image panel = decode("res_chat_text.png");
+    const engine::Image felt = decode("load_background.png");
+    const engine::Image paper = decode(cardFile(1));
+    ASSERT_FALSE(panel.empty());
+    ASSERT_FALSE(felt.empty());
+    ASSERT_FALSE(paper.empty());
+    const Pixel white{255, 255, 255, 255};
+    auto lightest = [](const engine::Image& image, int x0, int y0, int x1, int y1) {
+        Pixel best{0, 0, 0, 255};
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (luminance(at(image, x, y)) > luminance(best)) best = at(image, x, y);
+        return best;
+    };
+    auto over = [](Pixel top, int alpha, Pixel below) {
+        auto mix = [alpha](int a, int b) { return (a * alpha + b * (255 - alpha) + 127) / 255; };
+        return Pixel{mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b), 255};
+    };
+    const Pixel panelLight = lightest(panel, 10, 10, 54, 54);
+    const Pixel feltLight = lightest(felt, 0, 0, felt.width, 320);
+    const Pixel feltMiddle = lightest(felt, 0, 0, felt.width, felt.height);
+    const Pixel paperLight = lightest(paper, 20, 60, 88, 90);
+    const double onPanel = contrast(white, panelLight);
+    const double onFelt = contrast(white, feltLight);
+    const int opacity = KorvaneToast::kPanelOpacity;
+    const double toastOnFelt = contrast(white, over(panelLight, opacity, feltMiddle));
+    const double toastOnCard = contrast(white, over(panelLight, opacity, paperLight));
+    std::printf(
+        "white text: on a button %.2f : 1, on the felt %.2f : 1, in a toast over the felt "
+        "%.2f : 1, over a card %.2f : 1\n",
+        onPanel, onFelt, toastOnFelt, toastOnCard);
+    EXPECT_GE(onPanel, 4.5);
+    EXPECT_GE(onFelt, 4.5);
+    EXPECT_GE(toastOnFelt, 4.5);
+    EXPECT_GE(toastOnCard, 4.5);
 }
 
 TEST(AssetsTest, PanelCornersAreRoundAndItsCentreStretchesEvenly) {

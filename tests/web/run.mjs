@@ -85,8 +85,8 @@ try {
           `${h.frame.w}x${h.frame.h} at ${h.pixelRatio}`);
     check("store on localStorage", h.storeKept && h.storeError === "", h.storeError);
     const menu = await state(page);
-    check("the menu runs", menu.scene === "MainMenu" && menu.buttons.length === 6,
-          menu.buttons.map((b) => b.text).join(", "));
+    check("the menu runs", menu.scene === "MainMenu" && menu.buttons.filter((b) => b.x === 360).length === 6 &&
+          menu.buttons.some((b) => b.text === "Settings"), menu.buttons.map((b) => b.text).join(", "));
     const pic = await shot(page, "menu");
     const basic = toCss(menu.buttons[0]);
     const button = pic.pixel(Math.round(basic[0] * 2.625), Math.round(basic[1] * 2.625 + 40));
@@ -307,6 +307,43 @@ try {
           `${damaged.storeSetAside} (${keys.length} keys)`);
     const fresh = await openMode(page, "Basic Mode");
     check("and the game starts anew", fresh && fresh.moves === 0 && fresh.playing);
+    await phone.close();
+  }
+
+  // --- the Settings screen: touches change settings, a reload keeps them -------------------
+  {
+    const { phone, page } = await newPhone();
+    await page.goto(url());
+    await ready(page);
+    const opened = await openMode(page, "Settings");
+    check("\"Settings\" opens the Settings screen", opened && opened.scene === "SettingsScene" &&
+          JSON.stringify(opened.settings) === JSON.stringify({ cardFaces: "classic", largeCorners: false, sound: true }),
+          opened ? JSON.stringify(opened.settings) : "no Settings button");
+    await shot(page, "settings");
+    const press = async (text) => {
+      const screen = await state(page);
+      const button = screen.buttons.find((b) => b.text === text);
+      if (button) await tap(page, toCss(button), 800);
+      return state(page);
+    };
+    await press("Card faces: Classic");
+    const changed = await press("Large corners: Off");
+    check("a touch changes a setting and its button shows it",
+          changed.settings.cardFaces === "four-colour" && changed.settings.largeCorners === true &&
+          changed.buttons.some((b) => b.text === "Card faces: Four colours") &&
+          changed.buttons.some((b) => b.text === "Large corners: On"), JSON.stringify(changed.settings));
+    await shot(page, "settings-changed");
+    await page.reload();
+    await ready(page);
+    const kept = await openMode(page, "Settings");
+    check("a reload keeps the settings", kept && kept.settings.cardFaces === "four-colour" &&
+          kept.settings.largeCorners === true, kept ? JSON.stringify(kept.settings) : "");
+    await tap(page, BACK, 1000);
+    const table = await openMode(page, "Basic Mode");
+    check("the table is drawn in the chosen look", table && table.scene === "SolitaireScene" &&
+          table.cardFaces === "four-colour" && table.largeCorners === true,
+          table ? `${table.cardFaces}, large corners ${table.largeCorners}` : "");
+    await shot(page, "klondike-four-colour-large-corners");
     await phone.close();
   }
 
