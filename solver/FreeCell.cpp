@@ -147,11 +147,9 @@ void FreeCellGame::apply(State& s, const Move& m) const {
 }
 
 void FreeCellGame::settle(State& s, std::vector<Move>& made) const {
-    // Textbook: a card whose one-lower cards of the other colour are home can never be
-    // wanted outside again, since foundation cards stay home (README). The game's rules
-    // bring foundation cards back by taps to the lowest accepting column, which a card sent
-    // home can change, so there only the fast search sends cards home by itself.
-    if (mPruning == Pruning::Plain || (mPruning == Pruning::Sound && !mRules.textbook)) return;
+    // A card goes home by itself when nothing still out could want to lie on it (README);
+    // the plain search makes no such move.
+    if (mPruning == Pruning::Plain) return;
     const bool comeBack = !mRules.textbook;
     for (bool again = true; again;) {
         again = false;

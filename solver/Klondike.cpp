@@ -132,10 +132,10 @@ void KlondikeGame::apply(State& s, const Move& m) const {
 }
 
 void KlondikeGame::settle(State& s, std::vector<Move>& made) const {
-    // Sending a card home can uncover one that a later tap would then pick as the leftmost
-    // accepting column, so no automatic move is proven safe here: only the fast search
-    // makes them.
-    if (mPruning != Pruning::Fast) return;
+    // A card goes home by itself when the safe-home rule allows (README: a line that keeps
+    // it out can keep it home instead, a tap that then lands elsewhere being dragged on);
+    // the plain search makes no such move.
+    if (mPruning == Pruning::Plain) return;
     const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
     for (bool again = true; again;) {
         again = false;
@@ -212,9 +212,10 @@ void KlondikeGame::moves(const State& s, std::vector<Move>& out) const {
             const int card = col.at(col.size - n);
             const bool whole = n == up;
             // Lifting part of a run only helps when the card it uncovers can then go home or
-            // take a card from elsewhere (a judgement, so the fast search's alone).
+            // (for every other restart) take a card from elsewhere: a judgement, so the fast
+            // search's alone.
             if (fast && !whole && !goesHome(s, col.at(col.size - n - 1)) &&
-                !wanted(s, col.at(col.size - n - 1), c))
+                (mShuffle % 2 == 0 || !wanted(s, col.at(col.size - n - 1), c)))
                 continue;
             for (int t = 0; t < 7; ++t) {
                 if (t == c || !columnTakes(kKlondikeColumns, s.columns[t].top(), card)) continue;

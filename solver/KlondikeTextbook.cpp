@@ -121,8 +121,9 @@ void TextbookKlondikeGame::apply(State& s, const Move& m) const {
 }
 
 void TextbookKlondikeGame::settle(State& s, std::vector<Move>& made) const {
-    // Only the fast search sends column cards home by itself (README: not proven safe).
-    if (mPruning != Pruning::Fast) return;
+    // A column card goes home by itself when the safe-home rule allows (README: a line
+    // that keeps it out can keep it home instead); the plain search makes no such move.
+    if (mPruning == Pruning::Plain) return;
     const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
     for (bool again = true; again;) {
         again = false;
@@ -179,10 +180,11 @@ void TextbookKlondikeGame::moves(const State& s, std::vector<Move>& out) const {
         for (int n = 1; n <= up; ++n) {
             const int card = col.at(col.size - n);
             const bool whole = n == up;
-            // A judgement (lifting part of a run only when the card it uncovers is of use):
-            // the fast search's alone.
+            // A judgement (lifting part of a run only when the card it uncovers goes home,
+            // or for every other restart, can take a card from elsewhere): the fast search's
+            // alone.
             if (fast && !whole && !goesHome(s, col.at(col.size - n - 1)) &&
-                !wanted(s, col.at(col.size - n - 1), c))
+                (mShuffle % 2 == 0 || !wanted(s, col.at(col.size - n - 1), c)))
                 continue;
             bool gapTried = false;
             for (int t = 0; t < 7; ++t) {

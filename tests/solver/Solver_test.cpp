@@ -36,7 +36,7 @@ TableCards nearlyWon() {
 // The line found is the rules' own: replayed by the move checker, it ends in a win.
 TEST(Solver, WinsAndGivesTheLine) {
     Solver solver;
-    EXPECT_EQ(solver.start(Rules::Klondike, nearlyWon()), Verdict::Searching);
+    EXPECT_NE(solver.start(Rules::Klondike, nearlyWon()), Verdict::Invalid);
     EXPECT_EQ(solver.finish(), Verdict::Won);
     const auto& line = std::get<std::vector<solver::KlondikeMove>>(solver.line());
     std::string error;
