@@ -15,8 +15,9 @@
 // looping decorations (fireworks, stars, suit bursts) that the menu and the tables use.
 class PXBaseScene : public engine::Scene {
 public:
-    // The buttons along a game screen's bottom edge.
-    enum class FrameButton { Back, RandomDeal, WinningDeal, Hint, Undo };
+    // The buttons keys stand for: those along a game screen's bottom edge ("Back" also on
+    // the other screens that have one), then the menu's "Statistics".
+    enum class FrameButton { Back, RandomDeal, WinningDeal, Hint, Undo, Statistics };
 
     static constexpr float kMenuButtonFontSize = 56.0f;
     // The table's five buttons stand 100 to 195 units apart; at 40 even a condensed face

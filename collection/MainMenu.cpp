@@ -10,6 +10,7 @@
 #include "app/SceneSwitch.h"
 #include "app/SettingsScene.h"
 #include "collection/Games.h"
+#include "collection/StatisticsScene.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -35,6 +36,7 @@ bool MainMenu::init() {
 
     addSuitBursts();
     addButtons();
+    addStatisticsButton();
     addSettingsButton();
     return true;
 }
@@ -95,6 +97,23 @@ void MainMenu::addButtons() {
         const float y = 640.0f - (static_cast<float>(i) - (n - 1) * 0.5f) * 110.0f - 80.0f;
         buttons[i]->setPosition(360, y);
     }
+}
+
+void MainMenu::addStatisticsButton() {
+    auto button = createMenuWithCallback(
+        "Statistics", [] { switchToScene(makeStatisticsScene()); }, false);
+    if (!button) return;
+    mStatistics = addChild(std::move(button));
+    // The mirror of "Settings": in the top left corner, kCornerMargin from both edges.
+    const engine::Size size = mStatistics->getBoundingBox().size;
+    mStatistics->setPosition(kCornerMargin + size.width / 2,
+                             1280 - kCornerMargin - size.height / 2);
+}
+
+bool MainMenu::pressButton(FrameButton button) {
+    if (button != FrameButton::Statistics || !mStatistics) return false;
+    mStatistics->press();
+    return true;
 }
 
 void MainMenu::addSettingsButton() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "app/Common.h"
 #include "app/SceneSwitch.h"
@@ -144,6 +145,7 @@ void KVGameScene::initMenu() {
 }
 
 bool KVGameScene::pressButton(FrameButton button) {
+    if (size_t(button) >= std::size(mFrameButtons)) return false;  // not a game screen's
     engine::Button* target = mFrameButtons[size_t(button)];
     if (!target) return false;
     target->press();

@@ -28,6 +28,8 @@ std::optional<KeyAction> keyAction(SDL_Keycode key, uint16_t modifiers) {
             return KeyAction::WinningDeal;
         case SDLK_m:
             return KeyAction::ToggleSound;
+        case SDLK_s:
+            return KeyAction::Statistics;
         default:
             return std::nullopt;
     }
@@ -51,6 +53,9 @@ bool pressSceneButton(KeyAction action) {
             break;
         case KeyAction::Back:
             button = Button::Back;
+            break;
+        case KeyAction::Statistics:
+            button = Button::Statistics;
             break;
         default:
             return false;

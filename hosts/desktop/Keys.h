@@ -16,6 +16,7 @@ enum class KeyAction {
     Quit,              // Ctrl+Q, Ctrl+W: as closing the window
     ToggleSound,       // M
     ToggleFullscreen,  // F11
+    Statistics,        // S, on the menu
 };
 
 // The action of a key pressed with `modifiers` (SDL's KMOD_* bits); nothing for other keys,
@@ -23,7 +24,7 @@ enum class KeyAction {
 std::optional<KeyAction> keyAction(SDL_Keycode key, uint16_t modifiers);
 
 // For a button's action: presses that button of the running scene. False when the action
-// is not a button's or the running scene has no such button (the menu has none).
+// is not a button's or the running scene has no such button.
 bool pressSceneButton(KeyAction action);
 
 // N and W throw the game in progress away, and a stray key is far likelier than a stray tap.

@@ -52,8 +52,9 @@ std::string Options::usage() {
            "  H                 Hint\n"
            "  N                 Random Deal (once a move is made: press twice)\n"
            "  W                 Winning Deal (once a move is made: press twice)\n"
-           "  Escape, Backspace Back to the menu (on the menu: nothing)\n"
+           "  Escape, Backspace Back (on the menu: nothing)\n"
            "  Ctrl+Q, Ctrl+W    quit (the game is saved, as closing the window does)\n"
+           "  S                 Statistics (on the menu)\n"
            "  M                 sound on / off (remembered)\n"
            "  F11               fullscreen on / off\n";
 }

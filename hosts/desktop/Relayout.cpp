@@ -8,6 +8,7 @@
 #include "app/PXBaseScene.h"
 #include "app/SceneSwitch.h"
 #include "collection/Games.h"
+#include "collection/StatisticsScene.h"
 #include "engine/Director.h"
 #include "engine/View.h"
 #include "table/KVGameScene.h"
@@ -19,9 +20,11 @@ bool relayoutRunningScene(engine::Size frame) {
     if (!scene || !view || frame.width <= 0 || frame.height <= 0) return false;
     const std::string name = scene->getSceneName();
     const GameInfo* game = gameWithScene(name);
-    if (name != "MainMenu" && game == nullptr) return false;
+    const bool statistics = name == "StatisticsScene";
+    if (name != "MainMenu" && !statistics && game == nullptr) return false;
 
     scene->didEnterBackground();  // a game stores itself; the menu has nothing to keep
     view->setFrameSize(frame);
+    if (statistics) return switchToScene(makeStatisticsScene());
     return game == nullptr ? switchToMainMenu() : switchToScene(game->make());
 }

@@ -60,7 +60,7 @@ TEST_F(MainMenuTest, OneButtonPerGameThenExitEvenlySpacedBelowTheMiddle) {
     ASSERT_GT(list.size(), texts.size());
     list.erase(list.begin() + long(texts.size()), list.end());
     float sum = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(list[i]["text"], texts[i]);
         EXPECT_FLOAT_EQ(list[i]["x"].get<float>(), 360.0f);
         EXPECT_EQ(list[i]["opacity"], 255);
@@ -69,7 +69,7 @@ TEST_F(MainMenuTest, OneButtonPerGameThenExitEvenlySpacedBelowTheMiddle) {
         }
         sum += list[i]["y"].get<float>();
     }
-    EXPECT_FLOAT_EQ(sum / list.size(), 640.0f - 80.0f);
+    EXPECT_FLOAT_EQ(sum / texts.size(), 640.0f - 80.0f);
     // Today's five games: the first button where the hosts' tests tap "Basic Mode".
     EXPECT_FLOAT_EQ(list[0]["y"].get<float>(), 835.0f);
 }
@@ -106,6 +106,75 @@ TEST_F(MainMenuTest, SettingsInTheTopRightCornerOpensTheSettingsScreen) {
                   "SettingsScene");
         host.reset();
     }
+}
+
+// "Statistics" mirrors "Settings" in the top left corner on every screen shape, clear of the
+// column of modes.
+TEST_F(MainMenuTest, StatisticsMirrorsSettingsInTheTopLeftCorner) {
+    for (engine::Size frame :
+         {engine::Size{360, 576}, engine::Size{360, 640}, engine::Size{411, 846},
+          engine::Size{1080, 2376}, engine::Size{1536, 2048}}) {
+        SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
+        launch(frame);
+        engine::Button* left = nullptr;
+        engine::Button* right = nullptr;
+        float columnTop = 0;
+        for (engine::Node* child : menu->getChildren()) {
+            auto* button = dynamic_cast<engine::Button*>(child);
+            if (!button) continue;
+            if (button->getPositionX() == 360.0f) {
+                columnTop = std::max(columnTop, button->getBoundingBox().getMaxY());
+            } else if (button->getPositionX() < 360) {
+                left = button;
+            } else {
+                right = button;
+            }
+        }
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        const engine::Rect box = left->getBoundingBox();
+        EXPECT_NEAR(box.getMinX(), MainMenu::kCornerMargin, 0.01);
+        EXPECT_NEAR(box.getMaxY(), 1280 - MainMenu::kCornerMargin, 0.01);
+        EXPECT_LT(box.getMaxX(), 360);
+        EXPECT_GT(box.getMinY(), columnTop);
+        // The pair: the same height and top edge, the same distance from its side.
+        const engine::Rect other = right->getBoundingBox();
+        EXPECT_NEAR(box.getMinY(), other.getMinY(), 0.01);
+        EXPECT_NEAR(box.getMinX(), 720 - other.getMaxX(), 0.01);
+        EXPECT_LT(box.getMaxX(), other.getMinX());
+        const nlohmann::json list = buttons();
+        ASSERT_GE(list.size(), 2u);
+        EXPECT_EQ(list[list.size() - 2]["text"], "Statistics");
+        EXPECT_FLOAT_EQ(list[list.size() - 2]["x"].get<float>(), left->getPositionX());
+        host.reset();
+    }
+}
+
+TEST_F(MainMenuTest, StatisticsOpensItsScreenByTapAndByItsKey) {
+    launch();
+    const nlohmann::json list = buttons();
+    Vec2 at;
+    for (const nlohmann::json& b : list) {
+        if (b["text"] == "Statistics") at = Vec2(b["x"].get<float>(), b["y"].get<float>());
+    }
+    host->tap(at);
+    host->advance(0.1);
+    auto* now = dynamic_cast<PXBaseScene*>(engine::Director::getInstance().getRunningScene());
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->getSceneName(), "StatisticsScene");
+    EXPECT_EQ(app.getBaseScene(), now);
+
+    // "Back" on the screen, then the menu's key.
+    EXPECT_TRUE(now->pressButton(PXBaseScene::FrameButton::Back));
+    host->advance(0.1);
+    menu = dynamic_cast<MainMenu*>(engine::Director::getInstance().getRunningScene());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->pressButton(PXBaseScene::FrameButton::Back));
+    EXPECT_TRUE(menu->pressButton(PXBaseScene::FrameButton::Statistics));
+    host->advance(0.1);
+    now = dynamic_cast<PXBaseScene*>(engine::Director::getInstance().getRunningScene());
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->getSceneName(), "StatisticsScene");
 }
 
 TEST_F(MainMenuTest, ExitEndsTheEngine) {

@@ -109,10 +109,10 @@ TEST(AssetsTest, EveryPictureDecodesAtItsSize) {
         {"cards_new/pokerEat.png", 108, 150}, {"load_background.png", 720, 1280},
         {"res_chat_text.png", 64, 64},        {"game_win.png", 0, 0},
         {"stats_panel.png", 64, 64},          {"stats_veil.png", 72, 128},
-        {"spine/tet_ef5.png", 0, 0},          {"spine/res_stars10.png", 0, 0},
-        {"particles/iconBich.png", 0, 0},     {"particles/iconTep.png", 0, 0},
-        {"particles/iconRo.png", 0, 0},       {"particles/iconCo.png", 0, 0},
-        {"spine/orvint/orvint.png", 0, 0},
+        {"stats_question.png", 64, 64},       {"spine/tet_ef5.png", 0, 0},
+        {"spine/res_stars10.png", 0, 0},      {"particles/iconBich.png", 0, 0},
+        {"particles/iconTep.png", 0, 0},      {"particles/iconRo.png", 0, 0},
+        {"particles/iconCo.png", 0, 0},       {"spine/orvint/orvint.png", 0, 0},
     };
     // Cards are hit-tested with the back's size, so every face must match it, in every look.
     for (int i = 0; i <= 52; ++i) cases.push_back({cardFile(i), 108, 150});

@@ -21,6 +21,24 @@ Surface drawFigurePanel() {
     return s;
 }
 
+Surface drawQuestionPlate() {
+    Surface s = newSurface(64, 64);
+    Context ctx = newContext(s);
+    cairo_t* cr = ctx.get();
+    // Opaque, so nothing of the screen behind shows through the question.
+    roundedRect(cr, 1, 1, 62, 62, 11);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 1, 0, 63);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.07, 0.27, 0.18);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.03, 0.15, 0.10);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_line_width(cr, 2.5);
+    setColor(cr, {0.93, 0.80, 0.45});
+    cairo_stroke(cr);
+    return s;
+}
+
 Surface drawVeil() {
     const int w = 72, h = 128;
     Surface s = newSurface(w, h);

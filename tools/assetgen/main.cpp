@@ -59,6 +59,7 @@ bool writeAll(const std::string& dir) {
            writePng(drawWinBanner(), dir + "/game_win.png") &&
            writePng(drawPanel(), dir + "/res_chat_text.png") &&
            writePng(drawFigurePanel(), dir + "/stats_panel.png") &&
+           writePng(drawQuestionPlate(), dir + "/stats_question.png") &&
            writePng(drawVeil(), dir + "/stats_veil.png") &&
            writePng(drawFireworkFlash(), dir + "/spine/tet_ef5.png") &&
            writePng(drawStar(), dir + "/spine/res_stars10.png") &&

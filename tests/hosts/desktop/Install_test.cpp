@@ -148,7 +148,7 @@ TEST_F(Install, TreeHoldsTheProgramItsAssetsAndValidDesktopFiles) {
             ++listed;
         }
     }
-    EXPECT_EQ(listed, 10) << r.out;
+    EXPECT_EQ(listed, 11) << r.out;
 
     // Without its own assets the installed copy says so: it never takes the build's.
     fs::remove_all(prefix / "share/lumorra/assets");

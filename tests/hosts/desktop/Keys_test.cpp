@@ -39,6 +39,8 @@ TEST(Keys, EachKeyHasItsActionAndOnlyWithTheRightModifiers) {
         {SDLK_ESCAPE, KMOD_NONE, KeyAction::Back},
         {SDLK_BACKSPACE, KMOD_NONE, KeyAction::Back},
         {SDLK_m, KMOD_NONE, KeyAction::ToggleSound},
+        {SDLK_s, KMOD_NONE, KeyAction::Statistics},
+        {SDLK_s, KMOD_LCTRL, std::nullopt},
         {SDLK_m, KMOD_LGUI, std::nullopt},
         {SDLK_F11, KMOD_NONE, KeyAction::ToggleFullscreen},
         {SDLK_a, KMOD_NONE, std::nullopt},

@@ -94,9 +94,10 @@ TEST_F(Command, ScriptedSessionDumpsTheScenesAndQuitSavesTheGame) {
 
     const json& menu = r.dumps[0];
     EXPECT_EQ(menu["scene"], "MainMenu");
-    ASSERT_EQ(menu["buttons"].size(), 7u);
+    ASSERT_EQ(menu["buttons"].size(), 8u);
     EXPECT_EQ(menu["buttons"][0]["text"], "Basic Mode");
-    EXPECT_EQ(menu["buttons"][6]["text"], "Settings");
+    EXPECT_EQ(menu["buttons"][6]["text"], "Statistics");
+    EXPECT_EQ(menu["buttons"][7]["text"], "Settings");
     EXPECT_EQ(menu["sounds"], json::array());
 
     const json& game = r.dumps[1];
