@@ -76,6 +76,7 @@ public:
     // --- saved game -------------------------------------------------------------------
     void doSaveData() override;
     void doLoadData() override;
+    void layPiles(const PileTexts& texts) override;
     // The piles in their stored text forms.
     std::string goalsText() const;
     std::string viewHidenText() const;

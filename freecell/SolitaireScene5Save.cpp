@@ -17,9 +17,6 @@ using engine::Vec2;
 namespace {
 // Every stored key ends in this; the stems are the table kit's.
 const std::string kKeySuffix = "Freecell";
-const std::string kKeyGoals = "kKeyGoals" + kKeySuffix;
-const std::string kKeyViewShow = "kKeyViewShow" + kKeySuffix;
-const std::string kKey7Cols = "kKey7Cols" + kKeySuffix;
 
 // Only a plain decimal number names a card, and only "1" turns a column card up.
 constexpr PileReading kReading{.wholeNumbers = true};
@@ -48,8 +45,13 @@ void SolitaireScene5::doSaveData() {
 
 void SolitaireScene5::doLoadData() {
     if (!beginStoredGame(kKeySuffix)) return;
-    engine::SettingsStore& store = engine::Director::getInstance().getSettings();
+    layPiles(storedPileTexts(kKeySuffix));
+    sortCardsByZorder();
+    fitColumns(false);
+    finishStoredGame(kKeySuffix, true);
+}
 
+void SolitaireScene5::layPiles(const PileTexts& texts) {
     // A damaged text may name a card twice; the first mention places it, later ones are
     // skipped, so that no card ends up in two piles.
     std::vector<KVCard*> pool = mVec52Cards;
@@ -58,7 +60,7 @@ void SolitaireScene5::doLoadData() {
         layCard(pile, card, open, 10 + int(pile.size()));
     };
 
-    const auto goals = PileText::splitPiles(store.getStringForKey(kKeyGoals, ""), kFoundationCount);
+    const auto goals = PileText::splitPiles(pileText(texts, "Goals"), kFoundationCount);
     for (size_t f = 0; f < goals.size(); ++f) {
         for (KVCard* card : PileText::takePile(goals[f], pool, kReading))
             lay(mVecGoals[f], card, true);
@@ -67,20 +69,17 @@ void SolitaireScene5::doLoadData() {
     // This game never puts a card into its stock, so whatever the stock key holds is ignored.
 
     // More than four would lie beside the table; the cards after the fourth are not taken.
-    for (KVCard* card : PileText::takePile(store.getStringForKey(kKeyViewShow, ""), pool, kReading,
-                                           kFreeCellCount))
+    for (KVCard* card :
+         PileText::takePile(pileText(texts, "ViewShow"), pool, kReading, kFreeCellCount))
         lay(mVecViewShow, card, true);
 
-    const auto cols = PileText::splitPiles(store.getStringForKey(kKey7Cols, ""), kColumnCount);
+    const auto cols = PileText::splitPiles(pileText(texts, "7Cols"), kColumnCount);
     for (size_t c = 0; c < cols.size(); ++c) {
         for (const auto& [card, open] : PileText::takeColumn(cols[c], pool, kReading))
             lay(mVec7Cols[c], card, open);
     }
 
     for (int c = 0; c < kColumnCount; ++c) updateColorCardsAtCol(c);
-    sortCardsByZorder();
-    fitColumns(false);
-    finishStoredGame(kKeySuffix, true);
 }
 
 // What the script mode's dump reports about the piles: their stored text forms.

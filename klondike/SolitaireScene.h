@@ -69,6 +69,7 @@ public:
     // --- saved game -------------------------------------------------------------------
     void doSaveData() override;
     void doLoadData() override;
+    void layPiles(const PileTexts& texts) override;
 
     // --- piles --------------------------------------------------------------------------
     KVPile mVecViewHiden;  // stock, front card first
@@ -110,6 +111,4 @@ private:
     // Where a card joining column `column` lands: y and its home z-order.
     float nextCardYOnColumn(int column) const;
     void startHintLoop();
-    void loadPiles(const std::string& goals, const std::string& stock, const std::string& waste,
-                   const std::string& columns);
 };

@@ -10,10 +10,6 @@ namespace {
 
 // Klondike's keys carry no mode suffix.
 const std::string kKeySuffix;
-const char* const kKeyGoals = "kKeyGoals";
-const char* const kKeyViewHiden = "kKeyViewHiden";
-const char* const kKeyViewShow = "kKeyViewShow";
-const char* const kKey7Cols = "kKey7Cols";
 
 // Loaded cards rest at 10 and up within their pile.
 constexpr int kLoadedZOrder = 10;
@@ -45,16 +41,17 @@ void SolitaireScene::doSaveData() {
 
 void SolitaireScene::doLoadData() {
     if (!beginStoredGame(kKeySuffix)) return;
-    engine::SettingsStore& store = engine::Director::getInstance().getSettings();
-    loadPiles(store.getStringForKey(kKeyGoals, ""), store.getStringForKey(kKeyViewHiden, ""),
-              store.getStringForKey(kKeyViewShow, ""), store.getStringForKey(kKey7Cols, ""));
+    layPiles(storedPileTexts(kKeySuffix));
     sortCardsByZorder();
     fitColumns(false);
     finishStoredGame(kKeySuffix, true);
 }
 
-void SolitaireScene::loadPiles(const std::string& goals, const std::string& stock,
-                               const std::string& waste, const std::string& columns) {
+void SolitaireScene::layPiles(const PileTexts& texts) {
+    const std::string& goals = pileText(texts, "Goals");
+    const std::string& stock = pileText(texts, "ViewHiden");
+    const std::string& waste = pileText(texts, "ViewShow");
+    const std::string& columns = pileText(texts, "7Cols");
     // A damaged text may name a card twice; the first mention places it and later ones are
     // skipped, so a card never sits in two piles.
     CardList pool = mVec52Cards;

@@ -71,6 +71,7 @@ public:
     // --- saved game ----------------------------------------------------------------------
     void doSaveData() override;
     void doLoadData() override;
+    void layPiles(const PileTexts& texts) override;
     std::string key(const char* stem) const;
     // The piles in their stored text forms.
     std::string goalsText() const;

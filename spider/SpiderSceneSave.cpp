@@ -40,8 +40,15 @@ void SpiderScene::doSaveData() {
 
 void SpiderScene::doLoadData() {
     if (!beginStoredGame(mVariant.keySuffix)) return;
-    engine::SettingsStore& store = engine::Director::getInstance().getSettings();
+    layPiles(storedPileTexts(mVariant.keySuffix));
+    sortCardsByZorder();
+    fitColumns(false);
+    // A store written before the undo stack was kept has none: the game reads back with an
+    // empty one, as it always did.
+    finishStoredGame(mVariant.keySuffix, true);
+}
 
+void SpiderScene::layPiles(const PileTexts& texts) {
     // Cards come out of the pool, so each of the two copies of an index is placed at most
     // once however often a damaged text names it.
     // Each card is laid at its pile's next place at once; a column's cards rest at 10 and
@@ -51,32 +58,25 @@ void SpiderScene::doLoadData() {
         layCard(pile, card, up, column ? 10 + int(pile.size()) : pile.nextZ());
     };
 
-    const auto goals = PileText::splitPiles(store.getStringForKey(key("kKeyGoals")), kGoalCount);
+    const auto goals = PileText::splitPiles(pileText(texts, "Goals"), kGoalCount);
     for (size_t f = 0; f < goals.size(); ++f) {
         for (KVCard* card : PileText::takePile(goals[f], mVecCardPool, kReading))
             lay(mVecGoals[f], card, true);
     }
 
-    const auto stock =
-        PileText::splitPiles(store.getStringForKey(key("kKeyViewHiden")), kStockPileCount);
+    const auto stock = PileText::splitPiles(pileText(texts, "ViewHiden"), kStockPileCount);
     for (size_t p = 0; p < stock.size(); ++p) {
         for (KVCard* card : PileText::takePile(stock[p], mVecCardPool, kReading))
             lay(mVecViewHiden[p], card, false);
     }
 
-    const auto columns =
-        PileText::splitPiles(store.getStringForKey(key("kKey7Cols")), kColumnCount);
+    const auto columns = PileText::splitPiles(pileText(texts, "7Cols"), kColumnCount);
     for (size_t c = 0; c < columns.size(); ++c) {
         for (const auto& [card, up] : PileText::takeColumn(columns[c], mVecCardPool, kReading))
             lay(mVec7Cols[c], card, up);
     }
 
     for (int c = 0; c < kColumnCount; ++c) updateColorCardsAtCol(c);
-    sortCardsByZorder();
-    fitColumns(false);
-    // A store written before the undo stack was kept has none: the game reads back with an
-    // empty one, as it always did.
-    finishStoredGame(mVariant.keySuffix, true);
 }
 
 void SpiderScene::describePiles(nlohmann::json& out) const {

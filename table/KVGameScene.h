@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,22 @@ public:
     bool beginStoredGame(const std::string& suffix);
     // The last step: counters, the play timer, the hint, and the undo stack where kept.
     void finishStoredGame(const std::string& suffix, bool withUndo);
+    // The piles' saved-game texts by the dump's names, which are the stored keys' without
+    // "kKey" and the mode's suffix: "Goals", "ViewHiden", "ViewShow", "7Cols". An absent
+    // name reads as an empty text.
+    using PileTexts = std::map<std::string, std::string>;
+    // The mode's stored pile texts (each "kKey" + name + suffix).
+    static PileTexts storedPileTexts(const std::string& suffix);
+    // The text of `name` in `texts`, empty when absent.
+    static const std::string& pileText(const PileTexts& texts, const char* name);
+    // Lays the piles out from their texts on a reset table, exactly as reading a stored game
+    // does: each card at once at its pile's next place, a card named twice placed once, the
+    // game's own limits on what a text may hold (the game defines it; default: nothing).
+    virtual void layPiles(const PileTexts& /*texts*/) {}
+    // A position in memory, for tests and tools, through the same layPiles as a load: the
+    // table reset, a game in progress with zero counters and the timer running, the piles
+    // laid, the columns fitted, no undo and the hint worked out. No store is read or written.
+    void layPosition(const PileTexts& texts);
     // The stored undo stack read against the table just laid out; the default names each
     // record's card by its index, which is enough where every index is one card.
     virtual KVUndoStack readUndoStack(const std::string& text);

@@ -60,3 +60,30 @@ void KVGameScene::finishStoredGame(const std::string& suffix, bool withUndo) {
 KVUndoStack KVGameScene::readUndoStack(const std::string& text) {
     return loadUndoStack(text, mVec52Cards);
 }
+
+KVGameScene::PileTexts KVGameScene::storedPileTexts(const std::string& suffix) {
+    PileTexts texts;
+    for (const char* name : {"Goals", "ViewHiden", "ViewShow", "7Cols"})
+        texts[name] = store().getStringForKey(std::string("kKey") + name + suffix, "");
+    return texts;
+}
+
+const std::string& KVGameScene::pileText(const PileTexts& texts, const char* name) {
+    static const std::string kNone;
+    const auto it = texts.find(name);
+    return it == texts.end() ? kNone : it->second;
+}
+
+void KVGameScene::layPosition(const PileTexts& texts) {
+    onReset();
+    mPlaying = true;
+    layPiles(texts);
+    sortCardsByZorder();
+    fitColumns(false);
+    restoreCounters(0, 0, 0);
+    startTimer();
+    if (mButtonHint) mButtonHint->setOpacity(255);
+    checkHintAble();
+    mVecUndo.clear();
+    if (mButtonUndo) mButtonUndo->setOpacity(150);
+}

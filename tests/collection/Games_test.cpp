@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -110,6 +111,60 @@ TEST_F(GamesTest, TheFactoryBuildsTheRowsScene) {
         std::unique_ptr<KVGameScene> scene = g.make();
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(scene->getSceneName(), g.sceneName);
+    }
+}
+
+// Where every card of the table rests: pile by pile, each card's index, face, home position
+// and home z-order.
+std::vector<std::string> restingPlaces(KVGameScene& scene) {
+    std::vector<std::string> out;
+    for (KVPile* pile : scene.tablePiles()) {
+        for (KVCard* card : *pile) {
+            const engine::Vec2 at = card->getKVDefautlPos();
+            out.push_back(std::to_string(card->getIndex()) + (card->IsOpen() ? "+" : "-") + " " +
+                          std::to_string(at.x) + "," + std::to_string(at.y) + " z" +
+                          std::to_string(card->getKVDefautlZOrder()));
+        }
+    }
+    return out;
+}
+
+TEST_F(GamesTest, APositionLaidInMemoryIsTheTableALoadLays) {
+    for (const GameInfo& g : games()) {
+        SCOPED_TRACE(g.id);
+        ASSERT_TRUE(tapMenu(g.menuText));
+        // A few moves, so the table is not a fresh deal's.
+        for (int i = 0; i < 4 && game()->mHintCard; ++i) {
+            host->tap(game()->mHintCard->getKVWorldPos());
+            host->advance(1.0);
+        }
+        nlohmann::json played;
+        game()->describe(played);
+        game()->doSaveData();
+
+        std::unique_ptr<KVGameScene> loaded = g.make();  // reads the store
+        ASSERT_TRUE(loaded->init());
+        std::unique_ptr<KVGameScene> laid = g.make();
+        ASSERT_TRUE(laid->init());
+        KVGameScene::PileTexts texts;
+        for (const auto& [name, text] : played["piles"].items())
+            if (name != "Undo") texts[name] = text.get<std::string>();
+        laid->layPosition(texts);
+
+        nlohmann::json fromStore, fromTexts;
+        loaded->describe(fromStore);
+        laid->describe(fromTexts);
+        fromStore["piles"].erase("Undo");  // the laid position has none
+        EXPECT_EQ(fromTexts["piles"]["Undo"], "");
+        fromTexts["piles"].erase("Undo");
+        EXPECT_EQ(fromTexts["piles"], fromStore["piles"]);
+        EXPECT_EQ(restingPlaces(*laid), restingPlaces(*loaded));
+        EXPECT_TRUE(laid->isPlaying());
+        EXPECT_EQ(laid->getScore(), 0);
+        EXPECT_TRUE(laid->mVecUndo.empty());
+
+        host->tap(engine::Vec2(60, 50));  // "Back"
+        host->advance(1.0);
     }
 }
 

@@ -8,10 +8,8 @@ namespace {
 using Moves = FreeCellFixture;
 
 TEST_F(Moves, DropOnAColumnFollowsTheAlternatingColourRule) {
-    const Stored table{.cols = {openCol({card(7, 'H')}), openCol({card(7, 'S')}),
-                                openCol({card(9, 'D'), card(6, 'C')})}};
-    start(table);
-    drag(top(2), dropPoint(1));  // 6♣ on 7♠: same colour
+    lay({{"7Cols", "46:1#7:1#35:1,19:1#####"}});  // 7♥, 7♠, 9♦ 6♣
+    drag(top(2), dropPoint(1));                   // 6♣ on 7♠: same colour
     EXPECT_EQ(col(2).size(), 2u);
     EXPECT_EQ(top(2)->getPosition(), top(2)->getKVDefautlPos());
     EXPECT_EQ(scene->getMoves(), 0);
@@ -28,9 +26,7 @@ TEST_F(Moves, DropOnAColumnFollowsTheAlternatingColourRule) {
 }
 
 TEST_F(Moves, RunDroppedOnAnEmptyColumnStacksFromTheTop) {
-    start(Stored{
-        .cols = {openCol({card(2, 'H'), card(9, 'S'), card(8, 'H'), card(7, 'C'), card(6, 'D')}),
-                 openCol({card(13, 'C')})}});
+    lay({{"7Cols", "41:1,9:1,47:1,20:1,32:1#26:1######"}});  // 2♥ 9♠ 8♥ 7♣ 6♦, K♣
     drag(col(0)[1], dropPoint(5));
     ASSERT_EQ(col(5).size(), 4u);
     for (int r = 0; r < 4; ++r) {

@@ -7,19 +7,11 @@ namespace {
 
 class MovesTest : public KlondikeFixture {};
 
-// Column 3 holds the six of hearts on a face-down two of spades.
-Stored dropBoard() {
-    Stored s;
-    s.cols = {std::to_string(card(7, C)) + ":1",
-              std::to_string(card(7, D)) + ":1",
-              std::to_string(card(8, C)) + ":1",
-              std::to_string(card(2, S)) + ":0," + std::to_string(card(6, H)) + ":1",
-              "",
-              std::to_string(card(3, D)) + ":0," + std::to_string(card(13, S)) + ":1",
-              std::to_string(card(9, S)) + ":1"};
-    s.stock = std::to_string(card(4, C));
-    return s;
-}
+// Seven of clubs, seven of diamonds, eight of clubs; the six of hearts on a face-down two of
+// spades; an empty column; the king of spades on a face-down three of diamonds; the nine of
+// spades; the four of clubs in the stock.
+const KVGameScene::PileTexts kDropBoard{{"7Cols", "20:1#33:1#21:1#2:0,45:1##29:0,13:1#9:1"},
+                                        {"ViewHiden", "17"}};
 
 TEST_F(MovesTest, DropsFollowTheColumnRules) {
     struct Case {
@@ -37,7 +29,7 @@ TEST_F(MovesTest, DropsFollowTheColumnRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        start(dropBoard());
+        lay(kDropBoard);
         KVCard* moved = byIndex(c.index);
         const int from = moved->getCOL();
         const engine::Vec2 home = moved->getKVDefautlPos();
@@ -67,7 +59,7 @@ TEST_F(MovesTest, DropsFollowTheColumnRules) {
 }
 
 TEST_F(MovesTest, DraggedRunFollowsTheFingerAboveEveryCard) {
-    start(dropBoard());
+    lay(kDropBoard);
     KVCard* six = byIndex(card(6, H));
     const int homeZ = six->getKVDefautlZOrder();
     const engine::Vec2 home = six->getPosition();
@@ -143,7 +135,7 @@ TEST_F(MovesTest, DropHeightDecidesBetweenColumnAndFoundation) {
     // foundation marker takes a card.
     for (float y : {935.0f, 945.0f}) {
         SCOPED_TRACE(y);
-        start(dropBoard());
+        lay(kDropBoard);
         KVCard* six = byIndex(card(6, H));
         dragFrom(at(six), {scene->columnPos(0, 0).x, y});
         EXPECT_EQ(six->getCOL(), y < 940 ? 0 : 3);

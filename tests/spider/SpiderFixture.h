@@ -91,6 +91,14 @@ protected:
         return scene;
     }
 
+    // The member's scene built afresh, its table stated in one line and laid through the
+    // game's own load path with no store involved.
+    SpiderScene* lay(const SpiderVariant& v, const KVGameScene::PileTexts& texts) {
+        start(v);
+        scene->layPosition(texts);
+        return scene;
+    }
+
     const KVPile& col(int c) { return scene->mVec7Cols[c]; }
     KVCard* top(int c) { return col(c).back(); }
     engine::Vec2 at(KVCard* card) { return card->getKVWorldPos(); }

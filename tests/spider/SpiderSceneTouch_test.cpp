@@ -7,9 +7,8 @@ namespace {
 class SpiderTouch : public SpiderFixture {};
 
 TEST_F(SpiderTouch, PickUpTakesTheTouchedCardAndEverythingAboveIt) {
-    Stored s;
-    s.cols = {"1:0,23:1,47:1,46:1,45:1,44:1"};  // 10C dimmed under 8H 7H 6H 5H
-    start(spider::kFourSuits, s);
+    // The ten of clubs, dimmed, under the eight, seven, six and five of hearts.
+    lay(spider::kFourSuits, {{"7Cols", "1:0,23:1,47:1,46:1,45:1,44:1#########"}});
     struct Case {
         int depth;  // 0: the top card
         size_t picked;

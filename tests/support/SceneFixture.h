@@ -12,6 +12,7 @@
 #include "engine/Button.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "table/KVCard.h"
+#include "table/KVGameScene.h"
 
 namespace scenetest {
 
@@ -100,6 +101,20 @@ public:
         options.frameSize = frame;
         options.seed = seed;
         host = std::make_unique<HeadlessHost>(options);
+    }
+
+    // A table stated in one line: the scene built afresh and its piles laid from their texts
+    // through the game's own load path, with no store involved, for example Klondike's
+    // lay({{"7Cols", "13:1#26:0,47:1#####"}, {"ViewHiden", "4,5"}}). As in a stored game, a
+    // row names every pile of its kind ("#" between them) or is read as damaged and left out.
+    Scene* lay(const KVGameScene::PileTexts& texts) {
+        if (!host) makeHost(11);
+        auto built = std::make_unique<Scene>();
+        scene = built.get();
+        EXPECT_TRUE(built->init());
+        host->runScene(std::move(built));
+        scene->layPosition(texts);
+        return scene;
     }
 
     // Taps Undo and gives the cards `settle` seconds to land.
