@@ -72,7 +72,7 @@ typename Portfolio<Game>::Plan restartPlan(int variants, std::uint64_t firstShar
     typename Portfolio<Game>::Plan plan(make(Pruning::Sound, 0), make(Pruning::Plain, 0));
     for (int k = 0; k < variants; ++k) plan.finders.push_back(make(Pruning::Fast, k * kShuffle));
     plan.firstShare = firstShare;
-    plan.finderBytes = limits.bytes / 2;
+    plan.finderBytes = limits.bytes / 6;
     plan.recheck = limits.recheck;
     return plan;
 }
@@ -117,7 +117,7 @@ std::unique_ptr<Solver::Run> makeRun(Rules rules, const Position& position, cons
             // Best-first with each weighing first; then depth-first rounds.
             plan.bestFirst = true;
             plan.firstShare = 50'000;
-            plan.finderBytes = limits.bytes / 2;
+            plan.finderBytes = limits.bytes / 6;
             plan.recheck = limits.recheck;
             return std::make_unique<RunOf<FreeCellGame>>(std::move(plan),
                                                          std::get<FreeCellPosition>(position));
@@ -187,7 +187,9 @@ void Solver::conclude() {
                                         : Verdict::Unknown;
         if (mVerdict == Verdict::Won) mLine = mRun->line();
     } else if (mRun->nodes() >= mLimits.nodes || mSeconds >= mLimits.seconds ||
-               mRun->bytes() > mLimits.bytes) {
+               3 * mRun->bytes() > mLimits.bytes) {
+        // A third: the key set doubles as it grows and holds both arrays while it does, so
+        // a search stopped here never held more than the limit.
         mVerdict = Verdict::Unknown;
     } else {
         return;

@@ -32,7 +32,7 @@ const char* verdictName(Verdict verdict);
 struct Limits {
     std::uint64_t nodes = 2'000'000;  // positions expanded, all searches together
     double seconds = 60;              // time spent inside advance() and step()
-    std::size_t bytes = 32u << 20;    // memory the searches may hold
+    std::size_t bytes = 32u << 20;    // memory the searches may hold, growth included
     // Every "lost" of the sound search is re-proven by the plain one (transposition table
     // only) within what is left of the budget, or the answer is "unknown".
     bool recheck = true;

@@ -26,15 +26,21 @@ namespace {
 const char* const kUsage =
     "usage: lumorra-solve --game klondike|spider1|spider2|spider4|freecell\n"
     "                     |freecell-textbook|klondike-textbook\n"
-    "                     (--store FILE | --deal random|winning --seed N | --ms-deal N)\n"
+    "                     (--store FILE | --deal random|winning --seed N | --ms-deal N\n"
+    "                      | --launch-seed N)\n"
     "                     [--write-store FILE] [--script FILE --size WxH]\n"
     "                     [--nodes N] [--seconds S]\n"
     "Prints one JSON line: {\"result\": \"won\"|\"lost\"|\"unknown\", \"moves\", \"nodes\", "
     "\"seconds\", ...}.\n"
     "The search knows every card, face-down and stock cards included.\n"
+    "--deal KIND --seed N: the game's generator seeded with N, then its first deal (KIND\n"
+    "winning) or its \"Random Deal\" after it (KIND random): the deals of the reports.\n"
+    "--launch-seed N: the deal `lumorra --seed N` gives on first opening the game from the\n"
+    "main menu (the browser's ?seed=N).\n"
     "--write-store writes a new settings database holding the deal as the game's saved game;\n"
     "--script writes a `lumorra --headless` script that opens the game from the main menu on\n"
-    "that saved game (or on --store) and plays the winning line with taps and drags.\n";
+    "that saved game (or on --store; with --launch-seed on a launch with --seed N, no store)\n"
+    "and plays the winning line with taps and drags.\n";
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "lumorra-solve: %s\n%s", message.c_str(), kUsage);
@@ -49,7 +55,7 @@ int fail(const std::string& message) {
 struct Options {
     std::optional<solver::Mode> mode;
     std::string store, deal, writeStore, script;
-    std::optional<unsigned> seed, msDeal;
+    std::optional<unsigned> seed, msDeal, launchSeed;
     std::optional<engine::Size> size;
     solver::Budget budget{.nodes = 2'000'000, .seconds = 60};
 };
@@ -71,6 +77,12 @@ std::optional<engine::Size> frameSize(const std::string& text) {
 // The position, read back from the game after it was dealt or loaded; the store holding it
 // as the game's saved game is copied to `keepStore` when that is set.
 std::optional<solver::Position> takePosition(const Options& o, std::string& error) {
+    if (o.launchSeed) {
+        // Launched as a player launches it, the main menu's button tapped.
+        AppDelegate app;
+        return solver::dealOnLaunch(*o.mode, *o.launchSeed, app,
+                                    o.size.value_or(engine::Size(411, 846)), error);
+    }
     namespace fs = std::filesystem;
     HeadlessHost::Options hostOptions;
     std::error_code ec;
@@ -146,6 +158,10 @@ int main(int argc, char** argv) {
             const auto n = whole(v);
             if (!n || *n > 0xffffffffULL) return usage("--seed needs a whole number");
             o.seed = static_cast<unsigned>(*n);
+        } else if (a == "--launch-seed") {
+            const auto n = whole(v);
+            if (!n || *n > 0xffffffffULL) return usage("--launch-seed needs a whole number");
+            o.launchSeed = static_cast<unsigned>(*n);
         } else if (a == "--ms-deal") {
             const auto n = whole(v);
             if (!n || *n < 1 || *n > 0x7fffffffULL) return usage("--ms-deal needs a deal number");
@@ -171,18 +187,21 @@ int main(int argc, char** argv) {
         }
     }
     if (!o.mode) return usage("--game is required");
-    const int sources = !o.store.empty() + !o.deal.empty() + o.msDeal.has_value();
-    if (sources != 1) return usage("give exactly one of --store, --deal, --ms-deal");
+    const int sources =
+        !o.store.empty() + !o.deal.empty() + o.msDeal.has_value() + o.launchSeed.has_value();
+    if (sources != 1) return usage("give exactly one of --store, --deal, --ms-deal, --launch-seed");
     if (!o.deal.empty() && !o.seed) return usage("--deal needs --seed");
     if (o.seed && o.deal.empty()) return usage("--seed goes with --deal");
     if (o.msDeal && !solver::isFreeCell(*o.mode)) return usage("--ms-deal is a FreeCell deal");
-    if (!o.store.empty() && !o.writeStore.empty())
+    if (!o.writeStore.empty() && (!o.store.empty() || o.launchSeed))
         return usage("--write-store goes with --deal or --ms-deal");
     if (!o.script.empty() && !o.size) return usage("--script needs --size WxH");
     if (!o.script.empty() && solver::isTextbook(*o.mode))
         return usage("textbook rules are not the game's: their lines cannot be played in it");
-    if (!o.script.empty() && o.store.empty() && o.writeStore.empty())
-        return usage("--script plays from a saved game: give --store or --write-store");
+    if (!o.script.empty() && o.store.empty() && o.writeStore.empty() && !o.launchSeed)
+        return usage(
+            "--script plays from a saved game (--store or --write-store) or from a launch "
+            "(--launch-seed)");
 
     std::string error;
     const auto position = takePosition(o, error);
@@ -197,7 +216,7 @@ int main(int argc, char** argv) {
         if (!out) return fail("cannot write " + o.script);
         AppDelegate app;
         solver::ScriptRequest request{*o.mode, o.store.empty() ? o.writeStore : o.store, *o.size,
-                                      &app};
+                                      &app, o.launchSeed};
         if (!solver::writeScript(request, *position, answer, out, error))
             return fail("the game did not follow the line: " + error);
     }

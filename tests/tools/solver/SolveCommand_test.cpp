@@ -184,4 +184,22 @@ TEST_F(SolveCommand, TextbookKlondikeKeepsTheWasteInItsTurns) {
     EXPECT_EQ(lastLine(r.out)["result"], "won") << r.out;
 }
 
+// `--launch-seed N` is the deal a player gets from `lumorra --seed N` on first opening the
+// mode, so its script needs no store: `lumorra --seed N` plays it from the main menu to a win.
+TEST_F(SolveCommand, LaunchSeedIsThePlayersDeal) {
+    const std::string script = path("launch.txt");
+    const Result r = solve("--game klondike --launch-seed 7 --script '" + script +
+                           "' --size 411x846 --nodes 400000");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(lastLine(r.out)["result"], "won") << r.out;
+    const Result game = run(LUMORRA_EXE, "--headless --seed 7 --script '" + script + "'");
+    ASSERT_EQ(game.status, 0) << game.err;
+    const json dump = lastLine(game.out);
+    EXPECT_EQ(dump["playing"], false);
+    EXPECT_TRUE(allHome(dump, 4)) << dump["piles"].dump();
+
+    const Result both = solve("--game klondike --launch-seed 7 --write-store x.sqlite3");
+    EXPECT_EQ(both.status, 2);
+}
+
 }  // namespace

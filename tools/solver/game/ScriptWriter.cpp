@@ -308,40 +308,47 @@ bool playFrom(Player& player, KVGameScene& scene, Mode mode, const Position& sta
 
 }  // namespace
 
-bool writeScript(const ScriptRequest& request, const Position& start, const Answer& answer,
-                 std::ostream& out, std::string& error) {
-    if (answer.outcome != Outcome::Won) {
-        error = "there is no winning line to play";
-        return false;
-    }
+namespace {
+
+// Launches `app` on a headless host (a copy of `storePath`, or an empty store seeded as
+// `lumorra --seed N` is), waits on the main menu and taps the mode's button, writing the
+// commands to `out`; then `then` carries on with the game scene it opened.
+bool openFromMenu(Mode mode, const std::string& storePath, std::optional<unsigned> seed,
+                  engine::Application* app, engine::Size frame, std::ostream& out,
+                  std::string& error,
+                  const std::function<bool(HeadlessHost&, Player&, KVGameScene&)>& then) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path dir =
         fs::temp_directory_path() / ("lumorra-solve-" + std::to_string(::getpid()));
     fs::create_directories(dir, ec);
     const fs::path copy = dir / "store.sqlite3";
-    fs::copy_file(request.storePath, copy, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        error = "cannot copy the store " + request.storePath + ": " + ec.message();
-        return false;
+    fs::remove(copy, ec);
+    if (!storePath.empty()) {
+        fs::copy_file(storePath, copy, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "cannot copy the store " + storePath + ": " + ec.message();
+            return false;
+        }
     }
     bool ok = false;
     {
         HeadlessHost::Options options;
-        options.frameSize = request.frame;
+        options.frameSize = frame;
         options.storePath = copy.string();
         options.mute = true;
+        options.seed = seed;
         HeadlessHost host(options);
-        if (request.app == nullptr || !host.launch(*request.app)) {
+        // The game's generator is made once a process; a launched game seeds it at launch.
+        if (seed) seedGame(*seed);
+        if (app == nullptr || !host.launch(*app)) {
             error = "the game could not start";
         } else {
             Player player(host, out);
-            out << "# " << modeName(request.mode) << ": " << answer.moves
-                << " moves found by lumorra-solve, played from the saved game\n";
             player.wait(0.5);
             std::optional<Vec2> button;
             for (const auto& b : player.dump().value("buttons", nlohmann::json::array()))
-                if (b.value("text", "") == menuText(request.mode))
+                if (b.value("text", "") == menuText(mode))
                     button = Vec2(b.value("x", 0.f), b.value("y", 0.f));
             KVGameScene* scene = nullptr;
             if (button) {
@@ -349,24 +356,57 @@ bool writeScript(const ScriptRequest& request, const Position& start, const Answ
                 player.wait(1.5);
                 scene = dynamic_cast<KVGameScene*>(host.runningScene());
             }
-            ok = scene && playFrom(player, *scene, request.mode, start, answer, error);
             if (!button)
-                error =
-                    std::string("the main menu has no \"") + menuText(request.mode) + "\" button";
+                error = std::string("the main menu has no \"") + menuText(mode) + "\" button";
             else if (!scene)
                 error = "the button did not open a game";
-            if (ok) {
-                player.wait(1.0);
-                player.command("dump");
-                if (scene->isPlaying()) {
-                    error = "the game did not celebrate a win after the last move";
-                    ok = false;
-                }
-            }
+            else
+                ok = then(host, player, *scene);
         }
     }
     fs::remove_all(dir, ec);
     return ok;
+}
+
+}  // namespace
+
+std::optional<Position> dealOnLaunch(Mode mode, unsigned seed, engine::Application& app,
+                                     engine::Size frame, std::string& error) {
+    std::optional<Position> position;
+    std::ostringstream unused;
+    openFromMenu(mode, "", seed, &app, frame, unused, error,
+                 [&](HeadlessHost&, Player&, KVGameScene& scene) {
+                     position = readTable(mode, scene, error);
+                     return position.has_value();
+                 });
+    return position;
+}
+
+bool writeScript(const ScriptRequest& request, const Position& start, const Answer& answer,
+                 std::ostream& out, std::string& error) {
+    if (answer.outcome != Outcome::Won) {
+        error = "there is no winning line to play";
+        return false;
+    }
+    out << "# " << modeName(request.mode) << ": " << answer.moves
+        << " moves found by lumorra-solve, "
+        << (request.storePath.empty() ? "played from a launch with --seed " +
+                                            std::to_string(request.launchSeed.value_or(0))
+                                      : std::string("played from the saved game"))
+        << "\n";
+    return openFromMenu(request.mode, request.storePath, request.launchSeed, request.app,
+                        request.frame, out, error,
+                        [&](HeadlessHost&, Player& player, KVGameScene& scene) {
+                            if (!playFrom(player, scene, request.mode, start, answer, error))
+                                return false;
+                            player.wait(1.0);
+                            player.command("dump");
+                            if (scene.isPlaying()) {
+                                error = "the game did not celebrate a win after the last move";
+                                return false;
+                            }
+                            return true;
+                        });
 }
 
 bool playOnHost(HeadlessHost& host, KVGameScene& scene, Mode mode, const Position& start,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "engine/Math.h"
@@ -21,7 +22,16 @@ struct ScriptRequest {
     // The application the run starts, whose first scene is the main menu (the command
     // hands in the collection's AppDelegate, so this library does not link the menu).
     engine::Application* app = nullptr;
+    // With no store: the run starts as `lumorra --headless --seed N` does, on an empty store,
+    // so the mode's button deals what it deals for a player launched with that seed.
+    std::optional<unsigned> launchSeed;
 };
+
+// The deal a player gets from `lumorra --seed N` on first opening the mode: `app` launched
+// on a headless host with that seed and an empty store, the main menu's button of the mode
+// tapped, the table read from the scene it opens. Nothing, with `error`, when it fails.
+std::optional<Position> dealOnLaunch(Mode mode, unsigned seed, engine::Application& app,
+                                     engine::Size frame, std::string& error);
 
 // Plays `answer`'s winning line in the real game on a headless host opened on a copy of the
 // store, and writes every command it gives as a `lumorra --headless` script: wait on the
