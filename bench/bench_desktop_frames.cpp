@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -227,6 +228,18 @@ void registerCelebrations() {
 
 // --- pixels presented at rest -----------------------------------------------------------
 
+// How many pixels differ from `previous`, which then becomes the current picture.
+size_t differingPixels(const engine::PixmanRenderer& renderer, std::vector<uint32_t>& previous) {
+    const size_t n = size_t(renderer.width()) * size_t(renderer.height());
+    const uint32_t* now = renderer.pixels();
+    size_t differing = 0;
+    if (previous.size() == n) {
+        for (size_t i = 0; i < n; ++i) differing += now[i] != previous[i];
+    }
+    previous.assign(now, now + n);
+    return differing;
+}
+
 // Twenty seconds of a screen at rest, paced as the window paces it (frames only while the
 // picture may change, every other one while only decorations move), at 411 x 846.
 void pixelsAtRest(benchmark::State& state, const MenuButton& screen) {
@@ -245,7 +258,9 @@ void pixelsAtRest(benchmark::State& state, const MenuButton& screen) {
     host.advance(5);  // the deal's flights are over
     director.drawFrame();
     constexpr int kSteps = 20 * 60;
-    double pixels = 0, frames = 0;
+    std::vector<uint32_t> previous;
+    differingPixels(*pixman, previous);
+    double pixels = 0, frames = 0, changed = 0;
     for (auto _ : state) {
         bool skipped = false;
         for (int i = 0; i < kSteps; ++i) {
@@ -258,6 +273,7 @@ void pixelsAtRest(benchmark::State& state, const MenuButton& screen) {
             skipped = false;
             director.drawFrame();
             pixels += double(pixman->changedPixels());
+            changed += double(differingPixels(*pixman, previous));
             ++frames;
         }
     }
@@ -266,6 +282,9 @@ void pixelsAtRest(benchmark::State& state, const MenuButton& screen) {
     state.counters["pixels_per_frame"] = frames > 0 ? pixels / frames : 0;
     state.counters["pixels_per_s"] = pixels / runs / 20.0;
     state.counters["share_of_window"] = frames > 0 ? pixels / frames / (411.0 * 846.0) : 0;
+    // Pixels drawn for each pixel that in fact changed: 1 is damage that follows exactly
+    // what moves.
+    state.counters["drawn_per_changed"] = changed > 0 ? pixels / changed : 0;
     director.setRenderer(nullptr);
 }
 

@@ -24,11 +24,6 @@ Rect unite(const Rect& a, const Rect& b) {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.getMinX() <= b.getMaxX() && b.getMinX() <= a.getMaxX() && a.getMinY() <= b.getMaxY() &&
-           b.getMinY() <= a.getMaxY();
-}
-
 Rect footprintOf(const Vec2 (&c)[4], const Rect& uv) {
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const Vec2& p : c) {
@@ -38,8 +33,9 @@ Rect footprintOf(const Vec2 (&c)[4], const Rect& uv) {
         y1 = std::max(y1, p.y);
     }
     // Half a texel, measured along each side of the quad.
-    const float across = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y);
-    const float up = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
+    const auto length = [](Vec2 d) { return std::sqrt(d.x * d.x + d.y * d.y); };
+    const float across = length(c[1] - c[0]);
+    const float up = length(c[3] - c[0]);
     float fringe = 0;
     if (uv.size.width > 0) fringe = std::max(fringe, 0.5f * across / uv.size.width);
     if (uv.size.height > 0) fringe = std::max(fringe, 0.5f * up / uv.size.height);
@@ -69,6 +65,14 @@ float FrameDamage::coverage() const {
     return std::min(1.0f, sum / frame);
 }
 
+float FrameDamage::waste(const Rect& a, const Rect& b) {
+    // What one rectangle over both draws beyond what the two draw, their overlap once.
+    const float x0 = std::max(a.getMinX(), b.getMinX()), x1 = std::min(a.getMaxX(), b.getMaxX());
+    const float y0 = std::max(a.getMinY(), b.getMinY()), y1 = std::min(a.getMaxY(), b.getMaxY());
+    const float overlap = (x1 > x0 && y1 > y0) ? (x1 - x0) * (y1 - y0) : 0.0f;
+    return area(unite(a, b)) - (area(a) + area(b) - overlap);
+}
+
 void FrameDamage::add(const Rect& box) {
     // Only what lies inside the frame can be seen.
     const float x0 = std::max(0.0f, box.getMinX()), y0 = std::max(0.0f, box.getMinY());
@@ -76,27 +80,34 @@ void FrameDamage::add(const Rect& box) {
     const float y1 = std::min(mDesign.height, box.getMaxY());
     if (!(x1 > x0 && y1 > y0)) return;
     Rect r(x0, y0, x1 - x0, y1 - y0);
-    // Overlapping rectangles become one, so no pixel is drawn twice.
-    for (size_t i = 0; i < mRects.size();) {
-        if (overlaps(mRects[i], r)) {
-            r = unite(mRects[i], r);
-            mRects.erase(mRects.begin() + std::ptrdiff_t(i));
-            i = 0;
-        } else {
-            ++i;
+    // Two rectangles become one where that draws hardly more than the two would: each
+    // rectangle costs a pass over the draw list and a request to the display besides its
+    // pixels. Others stay apart, overlapping or not, so the damage follows what moves.
+    const float slack = kRectCostShare * area(Rect(0, 0, mDesign.width, mDesign.height));
+    for (;;) {
+        size_t best = mRects.size();
+        float bestWaste = slack;
+        for (size_t i = 0; i < mRects.size(); ++i) {
+            const float w = waste(mRects[i], r);
+            if (w <= bestWaste) {
+                bestWaste = w;
+                best = i;
+            }
         }
+        if (best == mRects.size()) break;
+        r = unite(mRects[best], r);
+        mRects.erase(mRects.begin() + std::ptrdiff_t(best));
     }
     mRects.push_back(r);
     while (mRects.size() > kMaxRects) {
-        // Merge the pair that grows the least.
+        // Too many: merge the pair that wastes the least.
         size_t bestA = 0, bestB = 1;
-        float bestGrowth = std::numeric_limits<float>::infinity();
+        float bestWaste = std::numeric_limits<float>::infinity();
         for (size_t a = 0; a < mRects.size(); ++a) {
             for (size_t b = a + 1; b < mRects.size(); ++b) {
-                const float growth =
-                    area(unite(mRects[a], mRects[b])) - area(mRects[a]) - area(mRects[b]);
-                if (growth < bestGrowth) {
-                    bestGrowth = growth;
+                const float w = waste(mRects[a], mRects[b]);
+                if (w < bestWaste) {
+                    bestWaste = w;
                     bestA = a;
                     bestB = b;
                 }

@@ -16,7 +16,9 @@ Rect quadFootprint(const DrawQuad& quad);
 // compared with the one before: a quad that changed texture, corners, source rectangle,
 // colour or blend, or that appeared, disappeared or moved in the drawing order damages its
 // old and its new footprint. Quads found in both lists in the same relative order leave
-// every pixel outside the damage exactly as it was.
+// every pixel outside the damage exactly as it was. The footprints are merged only where
+// one rectangle draws hardly more than two (a cost model), so the rectangles follow what
+// moves; they may overlap.
 class FrameDamage {
 public:
     // Compares `list` with the list given last time and remembers it for the next call.
@@ -33,8 +35,10 @@ public:
     // Share of the frame's area that must be redrawn: 1 for a full frame.
     float coverage() const;
 
-    // Past this many rectangles, the closest ones are merged.
-    static constexpr size_t kMaxRects = 8;
+    // Past this many rectangles, the pair whose merging wastes least is merged.
+    static constexpr size_t kMaxRects = 16;
+    // What one more rectangle costs, as a share of the frame's area drawn.
+    static constexpr float kRectCostShare = 0.001f;
 
 private:
     struct Key {
@@ -46,6 +50,7 @@ private:
         bool operator==(const Key&) const = default;
     };
     static Key keyOf(const DrawQuad& quad);
+    static float waste(const Rect& a, const Rect& b);
     void add(const Rect& box);
     void damage(const Key& key);
 

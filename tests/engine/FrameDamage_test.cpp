@@ -141,4 +141,41 @@ TEST(FrameDamage, MagnifiedPicturesReachHalfATexelPastTheirEdge) {
     EXPECT_FLOAT_EQ(box.getMaxX(), 150);
 }
 
+TEST(FrameDamage, RectanglesFollowWhatMovesRatherThanBoxingItAll) {
+    auto t = picture(), face = picture(80, 120);
+    // Two sparkles at opposite corners and a card sliding by a pixel in the middle.
+    const DrawQuad a = quadAt(t.get(), 20, 20), b = quadAt(t.get(), 680, 1240);
+    const DrawQuad card = quadAt(face.get(), 300, 600, 80, 120);
+    DrawQuad slid = card;
+    for (Vec2& p : slid.corners) p = p + Vec2(1, 0);
+    DrawQuad aFaded = a, bFaded = b;
+    aFaded.color.a = bFaded.color.a = 100;
+    FrameDamage damage;
+    damage.update(listOf({a, card, b}), kDesign);
+    damage.update(listOf({aFaded, slid, bFaded}), kDesign);
+    ASSERT_FALSE(damage.isFull());
+    // One rectangle each: the card's old and new places are one, the sparkles stay apart.
+    ASSERT_EQ(damage.rects().size(), 3u);
+    float drawn = 0;
+    for (const Rect& r : damage.rects()) drawn += r.size.width * r.size.height;
+    EXPECT_LT(drawn, 1.2f * (81 * 120 + 2 * 10 * 10));
+    for (const DrawQuad& q : {a, b, card, slid})
+        EXPECT_TRUE(covers(damage.rects(), quadFootprint(q)));
+}
+
+TEST(FrameDamage, CrossingChangesStayTwoRectangles) {
+    // A long bar across and one down, crossing: one box over both would draw 24 times more.
+    auto wide = picture(400, 10), tall = picture(10, 600);
+    const DrawQuad across = quadAt(wide.get(), 100, 500, 400, 10);
+    const DrawQuad down = quadAt(tall.get(), 300, 200, 10, 600);
+    DrawQuad acrossFaded = across, downFaded = down;
+    acrossFaded.color.a = downFaded.color.a = 50;
+    FrameDamage damage;
+    damage.update(listOf({across, down}), kDesign);
+    damage.update(listOf({acrossFaded, downFaded}), kDesign);
+    ASSERT_EQ(damage.rects().size(), 2u);
+    EXPECT_TRUE(covers(damage.rects(), quadFootprint(across)));
+    EXPECT_TRUE(covers(damage.rects(), quadFootprint(down)));
+}
+
 }  // namespace

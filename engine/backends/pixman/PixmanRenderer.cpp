@@ -33,9 +33,13 @@ constexpr uint64_t kCopyWhenDrawnAgainWithinFrames = 30;
 // Scaled copies used in one frame only (a card growing as it lands) go after this many
 // frames.
 constexpr uint64_t kEvictOneOffAfterFrames = 2;
-// Extra pixels around every damaged rectangle and quad box: edges snapped to whole pixels
-// and filtering reach past the exact outline.
+// Extra pixels around every quad's box when finding the quads over a rectangle: edges
+// snapped to whole pixels and filtering reach past the exact outline.
 constexpr int kMargin = 2;
+// Extra pixels around every damaged rectangle: a quad colours only pixels whose centre (or
+// snapped edge) lies inside its footprint, so whole pixels around it are enough; one more
+// for rounding.
+constexpr int kDamageMargin = 1;
 // Turned pictures from this size on are tinted channel by channel (as cards always were);
 // smaller ones (particles) as light over their darkened coverage.
 constexpr int kTintCopyFromPixels = 64 * 64;
@@ -265,13 +269,13 @@ pixman_image_t* PixmanRenderer::alphaMask(uint8_t alpha) {
     return mask;
 }
 
-PixelRect PixmanRenderer::pixelBox(const Rect& design) const {
+PixelRect PixmanRenderer::pixelBox(const Rect& design, int margin) const {
     const float x0 = float(mViewport.x) + design.getMinX() * mScaleX;
     const float x1 = float(mViewport.x) + design.getMaxX() * mScaleX;
     const float y0 = float(mViewport.y) + (mTop - design.getMaxY()) * mScaleY;
     const float y1 = float(mViewport.y) + (mTop - design.getMinY()) * mScaleY;
-    const int left = int(std::floor(x0)) - kMargin, right = int(std::ceil(x1)) + kMargin;
-    const int top = int(std::floor(y0)) - kMargin, bottom = int(std::ceil(y1)) + kMargin;
+    const int left = int(std::floor(x0)) - margin, right = int(std::ceil(x1)) + margin;
+    const int top = int(std::floor(y0)) - margin, bottom = int(std::ceil(y1)) + margin;
     return {left, top, right - left, bottom - top};
 }
 
@@ -442,24 +446,31 @@ spans::Blend PixmanRenderer::blendOf(const DrawQuad& quad, bool small) {
     return blend;
 }
 
-void PixmanRenderer::drawList(const DrawList& list, Size designSize, const PixelRect& clip) {
-    (void)designSize;
+void PixmanRenderer::boxQuads(const DrawList& list) {
+    mBoxes.clear();
+    mBoxes.reserve(list.size());
+    for (const DrawQuad& quad : list.quads()) {
+        const bool drawn = quad.color.a != 0 && quad.texture;
+        mBoxes.push_back(drawn ? pixelBox(quadFootprint(quad), kMargin) : PixelRect{});
+    }
+}
+
+void PixmanRenderer::drawList(const DrawList& list, const PixelRect& clip) {
     if (clip.empty()) return;
+    const std::vector<DrawQuad>& quads = list.quads();
     // No clear where the first picture drawn there covers everything with opaque pixels
     // (the table's background).
     bool cleared = false;
-    for (const DrawQuad& quad : list.quads()) {
-        if (quad.color.a == 0 || !quad.texture) continue;
-        if (intersect(pixelBox(quadFootprint(quad)), clip).empty()) continue;
-        if (!coversOpaquely(quad, clip)) clear(clip);
+    for (size_t i = 0; i < quads.size(); ++i) {
+        if (intersect(mBoxes[i], clip).empty()) continue;
+        if (!coversOpaquely(quads[i], clip)) clear(clip);
         cleared = true;
         break;
     }
     if (!cleared) clear(clip);
-    for (const DrawQuad& quad : list.quads()) {
-        if (quad.color.a == 0 || !quad.texture) continue;
-        if (intersect(pixelBox(quadFootprint(quad)), clip).empty()) continue;
-        drawQuad(quad, clip);
+    for (size_t i = 0; i < quads.size(); ++i) {
+        if (intersect(mBoxes[i], clip).empty()) continue;
+        drawQuad(quads[i], clip);
     }
 }
 
@@ -483,7 +494,8 @@ void PixmanRenderer::render(const DrawList& list, Size designSize) {
             clear(PixelRect{view.x + view.w, view.y, mWidth - view.x - view.w, view.h});
         }
         markListed(list);
-        drawList(list, designSize, view);
+        boxQuads(list);
+        drawList(list, view);
         mChanged.push_back(surroundings || contains(mViewport, whole) ? whole : view);
     } else {
         clear(whole);
@@ -508,10 +520,11 @@ void PixmanRenderer::renderDamaged(const DrawList& list, Size designSize,
     mTop = designSize.height;
     const PixelRect view = intersect(mViewport, PixelRect{0, 0, mWidth, mHeight});
     markListed(list);
+    boxQuads(list);
     for (const Rect& r : damage) {
-        const PixelRect area = intersect(pixelBox(r), view);
+        const PixelRect area = intersect(pixelBox(r, kDamageMargin), view);
         if (area.empty()) continue;
-        drawList(list, designSize, area);
+        drawList(list, area);
         mChanged.push_back(area);
     }
     evictUnused();

@@ -86,7 +86,8 @@ private:
     // A part of a texture (id, x, y, w, h) scaled to one drawn size (w, h).
     using CopyKey = std::tuple<uint64_t, int, int, int, int, int, int>;
 
-    void drawList(const DrawList& list, Size designSize, const PixelRect& clip);
+    void boxQuads(const DrawList& list);
+    void drawList(const DrawList& list, const PixelRect& clip);
     void drawQuad(const DrawQuad& quad, const PixelRect& clip);
     bool coversOpaquely(const DrawQuad& quad, const PixelRect& area) const;
     const Picture* picture(const Texture& texture);
@@ -103,7 +104,7 @@ private:
     void returnReleasedMemory();
     void clear(const PixelRect& area);
     void evictUnused();
-    PixelRect pixelBox(const Rect& design) const;
+    PixelRect pixelBox(const Rect& design, int margin) const;
 
     pixman_image* mTarget = nullptr;
     std::vector<uint32_t> mOwnPixels;
@@ -121,6 +122,7 @@ private:
     std::map<CopyKey, uint64_t> mSeen;  // sizes drawn without a copy, and when
     std::unordered_map<uint8_t, pixman_image*> mMasks;
     std::vector<PixelRect> mChanged;
+    std::vector<PixelRect> mBoxes;  // each quad's pixels this frame (with a margin)
     uint64_t mFrame = 0;
     size_t mReleasedBytes = 0;   // freed since memory was last given back
     uint64_t mTrimmedFrame = 0;  // when memory was last given back
