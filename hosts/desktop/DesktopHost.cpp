@@ -11,6 +11,7 @@
 #include "app/PXBaseScene.h"
 #include "app/Preferences.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/View.h"
@@ -23,6 +24,7 @@
 #include "hosts/desktop/Relayout.h"
 #include "hosts/desktop/StartupClock.h"
 #include "hosts/desktop/WindowFit.h"
+#include "hosts/desktop/WindowPlacement.h"
 
 namespace {
 
@@ -37,8 +39,12 @@ double nowSeconds() {
 class WindowSession {
 public:
     WindowSession(engine::Application& app, engine::SdlWindow& window, engine::Renderer& renderer,
-                  engine::SdlRenderer* sdlRenderer)
-        : mApp(app), mWindow(window), mRenderer(renderer), mSdlRenderer(sdlRenderer) {
+                  engine::SdlRenderer* sdlRenderer, bool maximized)
+        : mApp(app),
+          mWindow(window),
+          mRenderer(renderer),
+          mSdlRenderer(sdlRenderer),
+          placement(maximized) {
         // Measurement aid: LUMORRA_ALWAYS_DRAW=1 turns idle sleeping off.
         const char* frames = std::getenv("LUMORRA_REPORT_FRAMES");
         mReportFrames = frames && *frames && *frames != '0';
@@ -79,17 +85,13 @@ private:
     bool mSaveFailed = false;  // the latest save on the way to the background failed
     double mLastTick = 0;
     DealKeys mDealKeys;
-    std::optional<fit::Placement> mPlacement;  // the latest normal (not full, not maximised)
-    double mRelayoutAt = 0;                    // when to lay the screen out again (0: no)
+    double mRelayoutAt = 0;  // when to lay the screen out again (0: no)
 
 public:
-    // Remembers the window's place and size while it is a normal window.
-    void notePlacement();
-    const std::optional<fit::Placement>& placement() const { return mPlacement; }
+    // The window's place, size and state, for the next start.
+    placement::Keeper placement;
 };
 
-// Where the player last left the window: "x,y,w,h" in desktop points.
-constexpr const char* kKeyWindow = "kKeyDesktopWindow";
 // A window being resized sends a stream of sizes; the screen is laid out again once they
 // stop for this long.
 constexpr double kRelayoutDelay = 0.25;
@@ -97,37 +99,6 @@ constexpr double kRelayoutDelay = 0.25;
 constexpr engine::Size kPhoneFrame{411.42856f, 845.7143f};
 // What shows around the frame in a window of another shape: the table's felt at its edge.
 constexpr engine::Color4B kFelt{14, 62, 36, 255};
-
-// The first window: its size and place, and the frame the game lays itself out for.
-struct WindowPlan {
-    engine::Size points;
-    std::optional<SDL_Point> position;
-    bool remembered = false;  // restored from the store
-};
-
-WindowPlan planWindow(const Options& options, engine::SettingsStore& settings) {
-    WindowPlan plan;
-    const std::vector<engine::Rect> displays = engine::SdlWindow::usableDisplayBounds();
-    if (options.size) {
-        plan.points = *options.size;
-        return plan;
-    }
-    if (auto stored = fit::Placement::parse(settings.getStringForKey(kKeyWindow))) {
-        for (const engine::Rect& usable : displays) {
-            if (!stored->showsOn(usable)) continue;
-            plan.points = engine::Size(float(stored->w), float(stored->h));
-            plan.position = SDL_Point{stored->x, stored->y};
-            plan.remembered = true;
-            return plan;
-        }
-    }
-    const int scale = engine::SdlWindow::desktopScale();
-    const engine::Size wanted(std::round(kPhoneFrame.width * float(scale)),
-                              std::round(kPhoneFrame.height * float(scale)));
-    plan.points =
-        fit::firstWindowSize(wanted, displays.empty() ? engine::Size{} : displays.front().size);
-    return plan;
-}
 
 // What a toast tells the player when the game in progress could not be kept.
 constexpr const char* kSaveFailedMessage = "Could not save the game";
@@ -163,13 +134,6 @@ void WindowSession::relayout() {
     }
     relayoutRunningScene(frame);
     mRedraw = true;
-}
-
-void WindowSession::notePlacement() {
-    if (mWindow.isFullscreen() || mWindow.isMaximized() || mWindow.isMinimized()) return;
-    const SDL_Point at = mWindow.position();
-    const engine::Size size = mWindow.pointSize();
-    mPlacement = fit::Placement{at.x, at.y, int(size.width), int(size.height)};
 }
 
 void WindowSession::goToBackground() {
@@ -219,7 +183,7 @@ void WindowSession::onKey(KeyAction action) {
             mQuit = true;
             break;
         case KeyAction::ToggleFullscreen:
-            mWindow.setFullscreen(!mWindow.isFullscreen());
+            placement.toggleFullscreen(mWindow);
             mRedraw = true;
             break;
         case KeyAction::ToggleSound:
@@ -254,6 +218,7 @@ void WindowSession::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                    placement.note(mWindow);
                     returnToForeground();
                     mRedraw = true;
                     break;
@@ -272,7 +237,7 @@ void WindowSession::handle(const SDL_Event& event) {
                     mRelayoutAt = nowSeconds() + kRelayoutDelay;
                     [[fallthrough]];
                 case SDL_WINDOWEVENT_MOVED:
-                    notePlacement();
+                    placement.note(mWindow);
                     mRedraw = true;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -431,7 +396,8 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
     // The device opens at the first sound, so a muted game (--mute, or sound switched off
     // last time: the launch step reads that) opens none unless the player turns it on.
     director.setAudio(std::make_unique<engine::SdlAudioPlayer>());
-    const WindowPlan plan = planWindow(options, director.getSettings());
+    const placement::WindowPlan plan =
+        placement::planWindow(options, director.getSettings(), kPhoneFrame);
     // The game lays itself out for a frame of a phone's proportions, the largest the window
     // holds; the phone's own frame is the launch step's default.
     const engine::Size frame = fit::frameInWindow(plan.points).size;
@@ -450,14 +416,18 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
     startup::mark("game launched");
     const engine::View* view = director.getOpenGLView();
     std::string error;
-    auto window =
-        engine::SdlWindow::open(view->getName(), int(std::lround(plan.points.width)),
-                                int(std::lround(plan.points.height)), error, plan.position);
+    auto window = engine::SdlWindow::open(view->getName(), int(std::lround(plan.points.width)),
+                                          int(std::lround(plan.points.height)), error,
+                                          plan.position, plan.maximized);
     if (!window) {
         std::fprintf(stderr, "lumorra: %s\n", error.c_str());
         director.reset();
         SDL_Quit();
         return 1;
+    }
+    // The same picture the desktop entry's icon is.
+    if (!window->setIcon(director.getFileUtils().fullPathForFilename("window_icon.png"), error)) {
+        engine::log("Desktop: %s", error.c_str());
     }
     startup::mark("window open");
     if (director.isKeepScreenOn()) {
@@ -483,13 +453,12 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
         director.setRenderer(std::move(renderer));
     }
     {
-        WindowSession session(app, *window, *director.getRenderer(), sdlRenderer);
-        session.notePlacement();
+        WindowSession session(app, *window, *director.getRenderer(), sdlRenderer, plan.maximized);
+        session.placement.note(*window);
         session.loop();
-        // The next start opens where the player left the window (not what --size asked).
-        if (!options.size && session.placement()) {
-            director.getSettings().setStringForKey(kKeyWindow, session.placement()->text());
-        }
+        // The next start opens where and as the player left the window (not what --size
+        // asked).
+        if (!options.size) session.placement.save(director.getSettings());
     }
     // A game that could not be kept must not end as a success.
     int status = 0;

@@ -63,6 +63,8 @@ bool writeAll(const std::string& dir) {
            writePng(drawVeil(), dir + "/stats_veil.png") &&
            writePng(drawFireworkFlash(), dir + "/spine/tet_ef5.png") &&
            writePng(drawStar(), dir + "/spine/res_stars10.png") &&
+           // The desktop window's own icon (title bar, task bar), the one the menu shows.
+           writePng(drawAppIcon(128), dir + "/window_icon.png") &&
            writeMascot(dir + "/spine/orvint");
 }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <SDL_image.h>
+
 namespace engine {
 
 namespace {
@@ -81,7 +83,8 @@ int SdlWindow::desktopScale() {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
-                                           std::string& error, std::optional<SDL_Point> position) {
+                                           std::string& error, std::optional<SDL_Point> position,
+                                           bool maximized) {
     const bool software = !std::getenv("SDL_RENDER_DRIVER") && !gpuSession();
     // Without this the software renderer would present through an OpenGL texture.
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -97,6 +100,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     }
     // Small enough for any screen, large enough that cards stay cards.
     SDL_SetWindowMinimumSize(window->mWindow, 160, 256);
+    // Maximised once shown as the normal window: created maximised, X11 window managers
+    // take the maximised size for the normal one, and restoring it would not shrink it.
+    if (maximized) SDL_MaximizeWindow(window->mWindow);
     if (!software) {
         window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, SDL_RENDERER_ACCELERATED);
     }
@@ -108,6 +114,28 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         return nullptr;
     }
     return window;
+}
+
+SDL_Point SdlWindow::framePosition() const {
+    SDL_Point at = position();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    // Fails without a window manager (no frame): the window's own corner is the frame's.
+    if (SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) == 0) {
+        at.x -= left;
+        at.y -= top;
+    }
+    return at;
+}
+
+bool SdlWindow::setIcon(const std::string& pngPath, std::string& error) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        error = std::string("cannot read the window icon ") + pngPath + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(mWindow, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 SdlWindow::~SdlWindow() {

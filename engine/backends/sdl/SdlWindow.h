@@ -22,9 +22,12 @@ public:
     // Needs SDL's video subsystem. A resizable window of `width` x `height` points, centred
     // on the first display unless `position` says where. nullptr (with `error` set) when no
     // window can be opened.
+    // `maximized`: the window opens maximised (its normal size and place still the ones
+    // given, for when the player restores it).
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
                                            std::string& error,
-                                           std::optional<SDL_Point> position = std::nullopt);
+                                           std::optional<SDL_Point> position = std::nullopt,
+                                           bool maximized = false);
     // The usable area (without panels and docks) of every display, in desktop points.
     static std::vector<Rect> usableDisplayBounds();
     // How many pixels a point of the desktop has for the first window: the desktop's own
@@ -47,6 +50,13 @@ public:
         SDL_GetWindowPosition(mWindow, &p.x, &p.y);
         return p;
     }
+    // The top-left corner of the window manager's frame around the window (the window's
+    // own without one): what a window manager places a new window by.
+    SDL_Point framePosition() const;
+    void maximize() { SDL_MaximizeWindow(mWindow); }
+    // The title bar's and the task bar's picture of the window, from a PNG file. False
+    // (with `error` set) when the file cannot be read.
+    bool setIcon(const std::string& pngPath, std::string& error);
     // Fullscreen at the desktop's own resolution, or back to the window it was.
     bool isFullscreen() const {
         return SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP;

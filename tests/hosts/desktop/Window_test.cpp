@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -40,10 +41,10 @@ protected:
         fs::remove_all(mDir);
         fs::create_directories(mDir);
         // Xvfb picks a free display and writes its number to fd 3.
-        const std::string command = "Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>" +
-                                    quote((mDir / "display").string()) +
-                                    " >/dev/null 2>&1 & echo $! >" +
-                                    quote((mDir / "xvfb.pid").string());
+        const std::string command =
+            "Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>" +
+            quote((mDir / "display").string()) + " >/dev/null 2>&1 & echo $! >" +
+            quote((mDir / "xvfb.pid").string());
         ASSERT_EQ(std::system(command.c_str()), 0);
         ASSERT_TRUE(waitFor([&] {
             return slurp(mDir / "display").find('\n') != std::string::npos;
@@ -52,12 +53,42 @@ protected:
     }
     void TearDown() override {
         if (mProgram > 0) kill(mProgram, SIGKILL);
+        const std::string wm = slurp(mDir / "wm.pid");
+        if (!wm.empty()) kill(std::stoi(wm), SIGTERM);
         const std::string pid = slurp(mDir / "xvfb.pid");
         if (!pid.empty()) kill(std::stoi(pid), SIGTERM);
         fs::remove_all(mDir);
     }
 
     std::string store() const { return (mDir / "settings.sqlite3").string(); }
+
+    // Openbox, a window manager as a desktop has one: frames with title bars, placement,
+    // maximising. Waits until it manages the screen.
+    void startWindowManager() {
+        const std::string command = "DISPLAY=" + mDisplay +
+                                    " openbox --sm-disable >/dev/null 2>&1 & echo $! >" +
+                                    quote((mDir / "wm.pid").string());
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_TRUE(waitFor([&] {
+            return xprop("-root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+        })) << "openbox did not start";
+        mManaged = true;
+    }
+    std::string xprop(const std::string& args) const { return run("xprop " + args); }
+    // The window's _NET_WM_STATE line.
+    std::string windowState() const { return xprop("-id " + mWindow + " _NET_WM_STATE"); }
+    // "x,y" of the window's picture on the screen, as a player sees where it is.
+    std::string position() const {
+        const std::string geometry = xdotool("getwindowgeometry " + mWindow);
+        const auto at = geometry.find("Position: ");
+        if (at == std::string::npos) return geometry;
+        return geometry.substr(at + 10, geometry.find(' ', at + 10) - at - 10);
+    }
+    std::string geometry() const {
+        const std::string all = xdotool("getwindowgeometry " + mWindow);
+        const auto at = all.find("Geometry: ");
+        return at == std::string::npos ? all : all.substr(at + 10, all.find('\n', at) - at - 10);
+    }
 
     // Starts the program in the background and waits for its window.
     void start(const std::string& args) {
@@ -81,11 +112,13 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
 
-    std::string xdotool(const std::string& args) const {
-        const std::string command = "DISPLAY=" + mDisplay + " xdotool " + args + " >" +
-                                    quote((mDir / "xdotool.txt").string()) + " 2>/dev/null";
+    std::string xdotool(const std::string& args) const { return run("xdotool " + args); }
+    // Runs an X client on the test's display; its output, empty when it failed.
+    std::string run(const std::string& client) const {
+        const std::string command = "DISPLAY=" + mDisplay + " " + client + " >" +
+                                    quote((mDir / "client.txt").string()) + " 2>/dev/null";
         if (std::system(command.c_str()) != 0) return {};
-        return slurp(mDir / "xdotool.txt");
+        return slurp(mDir / "client.txt");
     }
     void click(int x, int y) {
         xdotool("mousemove --window " + mWindow + " " + std::to_string(x) + " " +
@@ -93,7 +126,10 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
     }
     void key(const std::string& name) {
-        xdotool("key --window " + mWindow + " " + name);
+        // The keyboard goes to the window: without a window manager nobody gives it to a
+        // new window, and a window manager is asked rather than bypassed.
+        xdotool((mManaged ? "windowactivate --sync " : "windowfocus --sync ") + mWindow);
+        xdotool("key " + name);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
     // Waits for the program to end; its exit status.
@@ -116,6 +152,7 @@ protected:
     }
 
     fs::path mDir;
+    bool mManaged = false;  // openbox runs
     std::string mDisplay;
     std::string mWindow;
     pid_t mProgram = 0;
@@ -202,4 +239,65 @@ TEST_F(Window, ASaveThatFailsWhenThePlayerQuitsEndsWithStatus1AndOneLine) {
     sqlite3_close(reader);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(slurp(mDir / "err.txt"), "lumorra: could not save the game: database is locked\n");
+}
+
+TEST_F(Window, ItOpensWhereItWasLeftStartAfterStartWithAndWithoutAWindowManager) {
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "openbox" : "no window manager");
+        if (managed) startWindowManager();
+        fs::remove(store());
+        start("");
+        xdotool("windowmove " + mWindow + " 200 50");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::string left = position();
+        ASSERT_NE(left, "");
+        key("ctrl+q");
+        ASSERT_EQ(finished(), 0) << slurp(mDir / "err.txt");
+        // Before, each start came back a title bar's height lower than the last.
+        for (int again = 1; again <= 3; ++again) {
+            start("");
+            EXPECT_EQ(position(), left) << "start " << again;
+            EXPECT_EQ(geometry(), "336x691");
+            key("ctrl+q");
+            ASSERT_EQ(finished(), 0) << slurp(mDir / "err.txt");
+        }
+    }
+}
+
+TEST_F(Window, TheTitleBarAndTaskBarShowTheGamesIcon) {
+    start("");
+    // _NET_WM_ICON: width, height, then that many ARGB pixels.
+    const std::string icon = xprop("-id " + mWindow + " -f _NET_WM_ICON 32c _NET_WM_ICON");
+    EXPECT_NE(icon.find("_NET_WM_ICON(CARDINAL) = 128, 128, "), std::string::npos)
+        << icon.substr(0, 200);
+    EXPECT_EQ(std::count(icon.begin(), icon.end(), ','), 2 + 128 * 128 - 1);
+    key("ctrl+q");
+    EXPECT_EQ(finished(), 0);
+}
+
+TEST_F(Window, AMaximisedWindowStaysMaximisedThroughFullScreenAndTheNextStart) {
+    startWindowManager();
+    start("");
+    const std::string normal = geometry();
+    const auto stateHas = [&](const std::string& what) {
+        return waitFor([&] { return windowState().find(what) != std::string::npos; }, 5);
+    };
+    run("wmctrl -i -r " + mWindow + " -b add,maximized_vert,maximized_horz");
+    ASSERT_TRUE(stateHas("_NET_WM_STATE_MAXIMIZED_HORZ")) << windowState();
+    key("F11");
+    ASSERT_TRUE(stateHas("_NET_WM_STATE_FULLSCREEN")) << windowState();
+    key("F11");
+    EXPECT_TRUE(stateHas("_NET_WM_STATE_MAXIMIZED_HORZ")) << "back as it was: " << windowState();
+    key("ctrl+q");
+    ASSERT_EQ(finished(), 0) << slurp(mDir / "err.txt");
+    EXPECT_EQ(stored(store(), "kKeyDesktopWindowMaximized"), "1");
+
+    start("");
+    EXPECT_TRUE(stateHas("_NET_WM_STATE_MAXIMIZED_HORZ")) << windowState();
+    // Restoring it gives back the window it was before it was maximised.
+    run("wmctrl -i -r " + mWindow + " -b remove,maximized_vert,maximized_horz");
+    EXPECT_TRUE(waitFor([&] { return geometry() == normal; }, 5)) << geometry();
+    key("ctrl+q");
+    ASSERT_EQ(finished(), 0) << slurp(mDir / "err.txt");
+    EXPECT_EQ(stored(store(), "kKeyDesktopWindowMaximized"), "0");
 }
