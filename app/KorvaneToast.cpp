@@ -31,8 +31,14 @@ bool KorvaneToast::init() {
 }
 
 void KorvaneToast::show(const std::string& text, float seconds) {
+    // A long text is drawn smaller so that the bubble stays inside the 720-unit-wide screen.
+    constexpr float kWidest = 640;
     if (mLabel != nullptr) mLabel->setString(text);
-    const float textWidth = mLabel != nullptr ? mLabel->getContentSize().width : 0.0f;
+    float textWidth = mLabel != nullptr ? mLabel->getContentSize().width : 0.0f;
+    if (mLabel != nullptr && textWidth > kWidest) {
+        mLabel->setScale(kWidest / textWidth);
+        textWidth = kWidest;
+    }
     if (mPanel != nullptr) mPanel->setPreferredSize(engine::Size(textWidth + 40, 80));
     seconds = std::clamp(seconds, 1.0f, 20.0f);
     runAction(engine::ScaleTo::create(0.1, 1.0f));

@@ -55,11 +55,18 @@ TEST_F(KorvaneToastTest, PanelFollowsTheTextWidth) {
     shortToast->show("Hi", 2);
     KorvaneToast* longToast = addToast();
     longToast->show("A much longer message than the other one", 2);
-    for (KorvaneToast* toast : {shortToast, longToast}) {
-        EXPECT_FLOAT_EQ(toast->getPanel()->getContentSize().width,
-                        toast->getLabel()->getContentSize().width + 40);
+    // The longest message the game shows is drawn smaller, inside the 720-unit screen.
+    KorvaneToast* longest = addToast();
+    longest->show("Your saved games could not be read; a copy was kept", 2);
+    for (KorvaneToast* toast : {shortToast, longToast, longest}) {
+        const float shown =
+            toast->getLabel()->getContentSize().width * toast->getLabel()->getScaleX();
+        EXPECT_FLOAT_EQ(toast->getPanel()->getContentSize().width, shown + 40);
         EXPECT_FLOAT_EQ(toast->getPanel()->getContentSize().height, 80);
+        EXPECT_LE(toast->getPanel()->getContentSize().width, 680);
     }
+    EXPECT_FLOAT_EQ(shortToast->getLabel()->getScaleX(), 1.0f);
+    EXPECT_LT(longest->getLabel()->getScaleX(), 1.0f);
     EXPECT_GT(longToast->getPanel()->getContentSize().width,
               shortToast->getPanel()->getContentSize().width);
     EXPECT_GT(shortToast->getLabel()->getContentSize().width, 0) << "the font did not load";
