@@ -87,10 +87,10 @@ web: deps web-deps configure
 	    -DLUMORRA_WEB_OUTPUT=$(abspath $(WEB_BUILD)) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
 
-# Serves build-web/ on port 8080; WEB_BIND=0.0.0.0 lets a phone on the same network open it.
+# Serves the page of build-web/ on port 8080 (its own files only: no listings, none of the
+# build's objects or sources, no links); WEB_BIND=0.0.0.0 lets a phone on the network open it.
 play-web: web
-	@echo "Lumorra at http://$(WEB_BIND):$(WEB_PORT)/ (Ctrl-C stops)"
-	@python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND) --directory $(WEB_BUILD)
+	@python3 tools/web/serve.py $(WEB_BUILD) --bind $(WEB_BIND) --port $(WEB_PORT)
 
 # The page in a real headless Chromium with a phone's screen and touch.
 # The deals are compared with the native program's, so that is built too.

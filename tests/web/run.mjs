@@ -8,6 +8,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { decodePng } from "./lib/png.mjs";
 import { serve } from "./lib/server.mjs";
+import { checkServers } from "./servers.mjs";
+import { checkDamagedStore } from "./store.mjs";
 import { drag, host, launchPhone, ready, setHidden, state } from "./lib/browser.mjs";
 
 const [webRoot, nativeBuild] = process.argv.slice(2);
@@ -17,6 +19,8 @@ if (!webRoot || !nativeBuild) {
 }
 const artefacts = join(webRoot, "test-artefacts");
 mkdirSync(artefacts, { recursive: true });
+// A page of the same origin that runs no game, for changing the storage while none runs.
+writeFileSync(join(artefacts, "blank.html"), "<!doctype html><title>no game</title>");
 
 let failures = 0;
 function check(name, ok, detail = "") {
@@ -74,6 +78,9 @@ function nativeDumps(script) {
 const px = ([x, y]) => `${(x * 2.625).toFixed(2)} ${(y * 2.625).toFixed(2)}`;
 
 try {
+  // --- the servers: make play-web's serves the page only, the tests' keeps to its folder ---
+  await checkServers(check, webRoot);
+
   // --- the menu, a deal, a drag, Undo, Hint ------------------------------------------------
   {
     const { phone, page } = await newPhone();
@@ -346,6 +353,10 @@ try {
     await shot(page, "klondike-four-colour-large-corners");
     await phone.close();
   }
+
+  // --- every damaged key of the store: the game loads, or is kept aside and told -----------
+  await checkDamagedStore(check, { newPhone, url, blankUrl: `${server.url}test-artefacts/blank.html`, ready, openMode,
+                                   drag, state, host, shot, EIGHT_OF_HEARTS, ONTO_NINE_OF_CLUBS });
 
   // --- a browser restart: closed normally, started again on the same profile --------------
   {
