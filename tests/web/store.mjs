@@ -23,6 +23,8 @@ const keysOf = (page, prefix) => page.evaluate((prefix) => {
   return out;
 }, prefix);
 
+const sameKeys = (a, b) => JSON.stringify(Object.entries(a).sort()) === JSON.stringify(Object.entries(b).sort());
+
 const asidePrefixes = (page) => page.evaluate(() => [...new Set(Object.keys(localStorage)
   .filter((k) => k.startsWith("kvvfs-damaged-")).map((k) => /^kvvfs-damaged-[^-]+-/.exec(k)[0]))]);
 
@@ -53,7 +55,7 @@ export async function checkDamagedStore(check, t) {
       const pageToast = await page.evaluate(() => document.getElementById("toast").textContent);
       if (!loads && name === "page 2 damaged") await t.shot(page, "store-set-aside");
       check(`${name}: a copy of the keys as they were is kept`,
-            prefixes.length === 1 && JSON.stringify(copy) === JSON.stringify(damaged),
+            prefixes.length === 1 && sameKeys(copy, damaged),
             `${prefixes.length} set(s), ${Object.keys(copy).length} of ${Object.keys(damaged).length} keys`);
       const game = await t.openMode(page, "Basic Mode");
       if (loads) {
