@@ -24,6 +24,7 @@ public:
 
     static constexpr int kColumnCount = 7;
     static constexpr int kFoundationCount = 4;
+    // The waste's slots: how many waste cards show (the waste pile's layout holds them).
     static constexpr int kWasteSlots = 3;
 
     SolitaireScene() = default;
@@ -86,6 +87,8 @@ public:
     engine::Vec2 foundationPos(int foundation) const;
     engine::Vec2 stockPos() const;
     engine::Vec2 wasteSlotPos(int slot) const;
+    // How many cards the waste shows, from its layout: a fourth pushes the oldest back.
+    int wasteSlots() const { return static_cast<int>(mVecViewShow.getLayout().slots.size()); }
 
     // The saved-game text forms of the piles (also what the dump reports).
     std::string goalsText() const;

@@ -70,7 +70,7 @@ void SolitaireScene::checkHintAble() {
             }
         }
         // The stock: some card in it can be used, so turning it is suggested.
-        const int nextSlot = std::min(int(mVecViewShow.size()), kWasteSlots - 1);
+        const int nextSlot = std::min(int(mVecViewShow.size()), wasteSlots() - 1);
         for (KVCard* card : mVecViewHiden) {
             if (checkInsertCardsGoals(card) >= 0) {
                 setHint(card, KVCard::STATE_STOCK, KVCard::STATE_WASTE, nextSlot);

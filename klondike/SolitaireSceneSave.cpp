@@ -67,7 +67,7 @@ void SolitaireScene::layPiles(const PileTexts& texts) {
     for (KVCard* card : PileText::takePile(stock, pool)) lay(mVecViewHiden, card, false);
     // The waste shows three cards and play never keeps more; a damaged text naming more would
     // lay the rest beside the table, so the cards after the third are not taken.
-    for (KVCard* card : PileText::takePile(waste, pool, {}, kWasteSlots))
+    for (KVCard* card : PileText::takePile(waste, pool, {}, wasteSlots()))
         lay(mVecViewShow, card, true);
 
     const std::vector<std::string> columnPieces = PileText::splitPiles(columns, kColumnCount);

@@ -26,13 +26,13 @@ void SolitaireScene::processTouchCardViewHiden(KVCard* card) {
 
     KVUndoGroup group;
     const int n = int(mVecViewShow.size());
-    const int s = std::min(n, kWasteSlots) - 1;
+    const int s = std::min(n, wasteSlots()) - 1;
     card->setKVDefautlPos(wasteSlotPos(s));
     card->runEffectdistributeForMe(card->getPosition(), card->getKVDefautlPos(), 0, 0.15f);
     group.push_back({KVCard::STATE_STOCK, KVCard::STATE_WASTE, -1, s, card});
 
-    if (n == kWasteSlots + 1) {
-        for (int from = 2; from >= 1; --from) {
+    if (n == wasteSlots() + 1) {
+        for (int from = wasteSlots() - 1; from >= 1; --from) {
             KVCard* shifted = mVecViewShow[from];
             shifted->setKVDefautlPos(wasteSlotPos(from - 1));
             shifted->runEffectdistributeForMe(shifted->getPosition(), shifted->getKVDefautlPos(), 0,

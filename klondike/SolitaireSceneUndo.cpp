@@ -24,7 +24,7 @@ void SolitaireScene::processUndo(const KVUndo& record) {
     // leaves the card where it is: play never crowds the waste, and a fourth card would have
     // no slot to be drawn in or to be read back into.
     const int wasteWithout = int(mVecViewShow.size()) - (mVecViewShow.contains(card) ? 1 : 0);
-    const bool slotFits = from >= 0 && from <= wasteWithout && wasteWithout < kWasteSlots;
+    const bool slotFits = from >= 0 && from <= wasteWithout && wasteWithout < wasteSlots();
     const auto backToWaste = [&] {
         moveCard(card, mVecViewShow, nullptr, {.at = from, .z = card->getKVDefautlZOrder()});
         faceUp();
@@ -56,7 +56,7 @@ void SolitaireScene::processUndo(const KVUndo& record) {
     } else if (is(2, 4) || is(2, 5)) {  // waste to a column or to a foundation
         if (slotFits) backToWaste();
     } else if (is(2, 2)) {  // waste card shifted one slot; the waste list keeps its order
-        if (from < 0 || from >= kWasteSlots || !mVecViewShow.contains(card)) return;
+        if (from < 0 || from >= wasteSlots() || !mVecViewShow.contains(card)) return;
         card->setKVDefautlPos(wasteSlotPos(from));
         card->runEffectMoveCardsWithCallBackZorder(card->getPosition(), card->getKVDefautlPos(),
                                                    card->getKVDefautlZOrder());
