@@ -1,5 +1,6 @@
 #include "collection/Games.h"
 
+#include "assist/SolverAssistant.h"
 #include "freecell/SolitaireScene5.h"
 #include "klondike/SolitaireScene.h"
 #include "spider/SolitaireScene2.h"
@@ -8,9 +9,12 @@
 
 namespace {
 
+// Every game is played with the solver at the table.
 template <class Scene>
 std::unique_ptr<KVGameScene> make() {
-    return std::make_unique<Scene>();
+    auto scene = std::make_unique<Scene>();
+    scene->setAssistant(std::make_unique<assist::SolverAssistant>(*scene));
+    return scene;
 }
 
 constexpr TableShape kKlondike{4, 1, false, 3, 7, false};

@@ -329,6 +329,7 @@ void Director::reset() {
     mRenderer.reset();
     mLaunchSeed.reset();
     mInterval = 1.0 / 60.0;
+    mClockSimulated = false;
     mTotalTime = 0;
     mAnimating = true;
     mEnded = false;

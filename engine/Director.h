@@ -54,6 +54,11 @@ public:
     void tick(double dt);
     // Total frame time stepped so far.
     double getTotalTime() const { return mTotalTime; }
+    // The host steps a simulated clock (tests, scripted sessions): work that a real host
+    // spreads over frames by wall time is then measured in fixed amounts, so that a session
+    // runs the same every time.
+    void setClockSimulated(bool simulated) { mClockSimulated = simulated; }
+    bool isClockSimulated() const { return mClockSimulated; }
     // True when something on screen may change by itself: a running action that is not a
     // pure wait, a self-animating node, a node changed since the last drawFrame().
     bool pictureMayChange() const;
@@ -138,6 +143,7 @@ private:
     double mTotalTime = 0;
     bool mAnimating = true;
     bool mEnded = false;
+    bool mClockSimulated = false;
     bool mDisplayStats = false;
     bool mKeepScreenOn = false;
 };

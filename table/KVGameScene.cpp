@@ -75,7 +75,11 @@ bool KVGameScene::init() {
 
     auto listener = std::make_unique<engine::TouchListener>();
     listener->swallowTouches = false;
-    listener->onBegan = [this](const engine::Touch& touch) { return onTouchBegan(touch); };
+    listener->onBegan = [this](const engine::Touch& touch) {
+        // A touch that stops the assistant's work (a finish under way) plays nothing.
+        if (mAssistant && mAssistant->touchBegan()) return false;
+        return onTouchBegan(touch);
+    };
     // The cards under a moving finger are marked lifted, so a host that draws what moves in
     // layers of its own leaves the rest of the table still; dropped, they are table again.
     listener->onMoved = [this](const engine::Touch& touch) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "table/KVCard.h"
 #include "table/KVPile.h"
 #include "table/KVUndo.h"
+#include "table/TableAssistant.h"
 
 namespace engine {
 class Button;
@@ -310,6 +312,20 @@ public:
     static std::vector<engine::Vec2> heartPoints(int cardCount);
     static std::vector<engine::Vec2> framePoints(int cardCount);
 
+    // --- help beside play --------------------------------------------------------------
+    // The assistant this scene works with (none by default); the frame tells it of every
+    // change of the table and of every touch.
+    void setAssistant(std::unique_ptr<TableAssistant> assistant);
+    TableAssistant* assistant() const { return mAssistant.get(); }
+    // Tells the assistant the table may have changed by a move or an undo...
+    void noteTableChanged() {
+        if (mAssistant) mAssistant->tableChanged();
+    }
+    // ... or that a new deal or a stored game replaced it.
+    void noteTableReplaced() {
+        if (mAssistant) mAssistant->tableReplaced();
+    }
+
     // --- what the script mode's dump reports ------------------------------------------
     std::string getSceneName() const override = 0;
     void describe(nlohmann::json& out) const override;
@@ -377,6 +393,7 @@ protected:
     GameStatistics::GameRecord mGameRecord;
 
 private:
+    std::unique_ptr<TableAssistant> mAssistant;
     // Applies one counting rule to the mode's stored figures; when it changed them, writes
     // them and the game's record together and flushes.
     template <class Rule>

@@ -7,6 +7,7 @@ void KVGameScene::startNewGame() {
     onReset();
     mPlaying = true;
     startTimer();
+    noteTableReplaced();
 }
 
 void KVGameScene::shuffleCards() {

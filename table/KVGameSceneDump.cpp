@@ -26,4 +26,10 @@ void KVGameScene::describe(nlohmann::json& out) const {
     nlohmann::json piles = nlohmann::json::object();
     describePiles(piles);
     out["piles"] = std::move(piles);
+    if (mAssistant) mAssistant->describe(out);
+}
+
+void KVGameScene::setAssistant(std::unique_ptr<TableAssistant> assistant) {
+    mAssistant = std::move(assistant);
+    noteTableReplaced();
 }

@@ -55,6 +55,7 @@ void KVGameScene::finishStoredGame(const std::string& suffix, bool withUndo) {
 
     if (withUndo) mVecUndo = readUndoStack(s.getStringForKey("kKeyUndo" + suffix, ""));
     if (mButtonUndo) mButtonUndo->setOpacity(mVecUndo.empty() ? 150 : 255);
+    noteTableReplaced();
 }
 
 KVUndoStack KVGameScene::readUndoStack(const std::string& text) {

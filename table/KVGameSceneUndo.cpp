@@ -16,6 +16,7 @@ void KVGameScene::onUndo() {
     checkHintAble();
     addMove();
     countMove();
+    noteTableChanged();
 }
 
 void KVGameScene::pushbackUndo(const KVUndoGroup& group) {
@@ -30,4 +31,5 @@ void KVGameScene::pushbackUndo(const KVUndoGroup& group) {
     checkHintAble();
     addMove();
     countMove();
+    noteTableChanged();
 }

@@ -48,6 +48,7 @@ HeadlessHost::HeadlessHost(Options options)
     : mOptions(std::move(options)), mLog(std::make_shared<std::vector<std::string>>()) {
     Director& d = Director::getInstance();
     d.reset();
+    d.setClockSimulated(true);
 
     auto lines = mLog;
     const bool echo = std::getenv("LUMORRA_HEADLESS_LOG") != nullptr;

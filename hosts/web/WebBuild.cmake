@@ -54,6 +54,6 @@ target_compile_options(lumorra_web_sqlite PRIVATE -w)
 add_library(SQLite::SQLite3 ALIAS lumorra_web_sqlite)
 
 include(${CMAKE_SOURCE_DIR}/collection/Games.cmake)
-foreach(dir engine platform app table solver ${LUMORRA_GAME_DIRS} collection hosts/web)
+foreach(dir engine platform app table solver ${LUMORRA_GAME_DIRS} assist collection hosts/web)
   add_subdirectory(${dir})
 endforeach()

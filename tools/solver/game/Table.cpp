@@ -84,8 +84,11 @@ std::optional<TableCards> cardsOf(Mode mode, engine::Scene& scene, std::string& 
 
 std::unique_ptr<engine::Scene> makeScene(Mode mode) {
     std::unique_ptr<KVGameScene> scene = gameOf(mode).make();
+    if (!scene) return nullptr;
+    // The tools play their own lines: the solver at the table would only search beside them.
+    scene->setAssistant(nullptr);
     // Built as the menu's buttons build it: the table, then the stored game or a deal.
-    if (!scene || !scene->init()) return nullptr;
+    if (!scene->init()) return nullptr;
     return scene;
 }
 
