@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include "assist/LiveTable.h"
 
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -28,18 +29,7 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 
-bool samePosition(const KlondikePosition& a, const KlondikePosition& b) {
-    return a.columns == b.columns && a.stock == b.stock && a.waste == b.waste && a.home == b.home;
-}
-bool samePosition(const SpiderPosition& a, const SpiderPosition& b) {
-    return a.columns == b.columns && a.stockPiles == b.stockPiles && a.runsHome == b.runsHome;
-}
-bool samePosition(const FreeCellPosition& a, const FreeCellPosition& b) {
-    auto ca = a.cells, cb = b.cells;
-    std::sort(ca.begin(), ca.end());
-    std::sort(cb.begin(), cb.end());
-    return a.columns == b.columns && ca == cb && a.home == b.home;
-}
+bool samePosition(const Position& a, const Position& b) { return assist::samePosition(a, b); }
 
 // Gives commands to the game and writes them down: every command is carried out by the
 // script mode's own runner, so the written script replays exactly what happened here.

@@ -1,6 +1,7 @@
 #include "tools/solver/game/Table.h"
 
 #include "app/Common.h"
+#include "assist/LiveTable.h"
 #include "engine/Director.h"
 #include "engine/Settings.h"
 #include "freecell/SolitaireScene5.h"
@@ -9,78 +10,6 @@
 #include "spider/SpiderScene.h"
 
 namespace solver {
-
-namespace {
-
-bool isDown(const KVCard* card) { return card->getCARD_STATE() == KVCard::STATE_COLUMN_CLOSED; }
-
-std::vector<int> indices(const std::vector<KVCard*>& pile) {
-    std::vector<int> out;
-    for (const KVCard* card : pile) out.push_back(card->getIndex());
-    return out;
-}
-
-// A column as the solver takes it: its cards bottom first, the face-down ones below.
-bool column(const std::vector<KVCard*>& pile, TableCards::Column& out, std::string& error) {
-    bool faceUpSeen = false;
-    for (const KVCard* card : pile) {
-        if (isDown(card)) {
-            if (faceUpSeen) return error = "a face-down card lies on a face-up one", false;
-            ++out.faceDown;
-        } else {
-            faceUpSeen = true;
-        }
-        out.cards.push_back(card->getIndex());
-    }
-    return true;
-}
-
-template <class Columns>
-bool columns(const Columns& piles, TableCards& t, std::string& error) {
-    for (const auto& pile : piles) {
-        t.columns.emplace_back();
-        if (!column(pile, t.columns.back(), error)) return false;
-    }
-    return true;
-}
-
-// What the game's scene holds, as the solver library takes a table.
-std::optional<TableCards> cardsOf(Mode mode, engine::Scene& scene, std::string& error) {
-    TableCards t;
-    if (isKlondike(mode)) {
-        auto* s = dynamic_cast<SolitaireScene*>(&scene);
-        if (!s) return std::nullopt;
-        if (!columns(s->mVec7Cols, t, error)) return std::nullopt;
-        t.stock = indices(s->mVecViewHiden);
-        t.waste = indices(s->mVecViewShow);
-        for (const auto& goal : s->mVecGoals) t.foundations.push_back(indices(goal));
-    } else if (isSpider(mode)) {
-        auto* s = dynamic_cast<SpiderScene*>(&scene);
-        if (!s) return std::nullopt;
-        if (!columns(s->mVec7Cols, t, error)) return std::nullopt;
-        // The piles in the order they were laid; empty ones were dealt already.
-        bool gap = false;
-        for (const auto& pile : s->mVecViewHiden) {
-            if (pile.empty()) {
-                gap = true;
-                continue;
-            }
-            if (gap)
-                return error = "the stock piles are not full piles from the first", std::nullopt;
-            t.stockPiles.push_back(indices(pile));
-        }
-        for (const auto& goal : s->mVecGoals) t.foundations.push_back(indices(goal));
-    } else {
-        auto* s = dynamic_cast<SolitaireScene5*>(&scene);
-        if (!s) return std::nullopt;
-        if (!columns(s->mVec7Cols, t, error)) return std::nullopt;
-        t.cells = indices(s->mVecViewShow);
-        for (const auto& goal : s->mVecGoals) t.foundations.push_back(indices(goal));
-    }
-    return t;
-}
-
-}  // namespace
 
 std::unique_ptr<engine::Scene> makeScene(Mode mode) {
     std::unique_ptr<KVGameScene> scene = gameOf(mode).make();
@@ -94,11 +23,13 @@ std::unique_ptr<engine::Scene> makeScene(Mode mode) {
 
 std::optional<Position> readTable(Mode mode, engine::Scene& scene, std::string& error) {
     error.clear();
-    const auto cards = cardsOf(mode, scene, error);
-    if (!cards) {
-        if (error.empty()) error = "the running scene is not the mode's game";
+    auto* game = dynamic_cast<KVGameScene*>(&scene);
+    if (!game || game->getSceneName() != gameOf(mode).sceneName) {
+        error = "the running scene is not the mode's game";
         return std::nullopt;
     }
+    const auto cards = assist::cardsOf(*game, error);
+    if (!cards) return std::nullopt;
     return toPosition(rulesOf(mode), *cards, error);
 }
 
