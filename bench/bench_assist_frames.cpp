@@ -29,6 +29,7 @@ void searchBesidePlay(benchmark::State& state, const char* id) {
         KVGameScene* scene = built.get();
         switchToScene(std::move(built));
         auto* assistant = static_cast<assist::SolverAssistant*>(scene->assistant());
+        host.step();  // the deal's first frame: its flights start, no search yet
         for (int i = 0; i < 6000 && assistant->busy(); ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             host.step();
