@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kFont = "fonts/architep.ttf";
 constexpr float kTitleFontSize = 64;
 constexpr float kRowFontSize = 42;
-constexpr float kRowMargin = 14;
+constexpr float kRowMargin = 14;  // above and below the text
+constexpr float kRowSideMargin = 32;
 // One card of each suit, so the four inks show side by side: the ace of spades, the queen
 // of clubs, the ten of diamonds and the king of hearts.
 constexpr int kPreviewCards[] = {1, 25, 36, 52};
@@ -74,7 +75,7 @@ void SettingsScene::addRows() {
             buttonText(mRows[i]), [this, i] { tapped(i); }, kRowFontSize, kRowMargin);
         if (!button) continue;
         engine::Button* raw = addChild(std::move(button));
-        const engine::Size size(widest + 2 * kRowMargin, raw->getContentSize().height);
+        const engine::Size size(widest + 2 * kRowSideMargin, raw->getContentSize().height);
         raw->setContentSize(size);
         engine::Label* label = labelOf(raw);
         if (label) label->setPosition(size.width * 0.5f, size.height * 0.5f);
