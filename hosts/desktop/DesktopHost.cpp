@@ -385,9 +385,6 @@ void WindowSession::loop() {
 
 int DesktopHost::run(engine::Application& app, const Options& options) {
     auto& director = engine::Director::getInstance();
-    // The game takes no text input, so X's input method need not read the locale's Compose
-    // table (thousands of lines) before the window opens. A user's own table is respected.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "lumorra: cannot open a window: %s\n", SDL_GetError());
         return 1;

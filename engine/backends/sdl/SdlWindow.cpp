@@ -47,6 +47,13 @@ bool SdlWindow::startVideo(std::string& error) {
                                                            : "wayland",
                                 SDL_HINT_OVERRIDE);
     }
+    // The game takes no text input, so X's input method need not read the locale's Compose
+    // table (thousands of lines) as the video starts. Only for X11: Wayland's keyboard
+    // library reads the same variable and complains about the empty file. A user's own
+    // table is respected.
+    const char* namedDriver = std::getenv("SDL_VIDEODRIVER");
+    const bool x11 = named ? std::string(namedDriver) == "x11" : !hasEnv("WAYLAND_DISPLAY");
+    if (x11) setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -86,8 +93,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
                                            std::string& error, std::optional<SDL_Point> position,
                                            bool maximized) {
     const bool software = !std::getenv("SDL_RENDER_DRIVER") && !gpuSession();
-    // Without this the software renderer would present through an OpenGL texture.
-    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without this the software renderer would present through an OpenGL texture. On X11
+    // the window has a framebuffer of its own (shared memory with the X server); SDL's
+    // Wayland windows have none, and only that texture brings the software frame there.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool wayland = driver && std::string(driver) == "wayland";
+    if (software && !wayland) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     const int x = position ? position->x : int(SDL_WINDOWPOS_CENTERED);
     const int y = position ? position->y : int(SDL_WINDOWPOS_CENTERED);

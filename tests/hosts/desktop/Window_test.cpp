@@ -53,8 +53,10 @@ protected:
     }
     void TearDown() override {
         if (mProgram > 0) kill(mProgram, SIGKILL);
-        const std::string wm = slurp(mDir / "wm.pid");
-        if (!wm.empty()) kill(std::stoi(wm), SIGTERM);
+        for (const char* helper : {"wm.pid", "weston.pid"}) {
+            const std::string pid = slurp(mDir / helper);
+            if (!pid.empty()) kill(std::stoi(pid), SIGTERM);
+        }
         const std::string pid = slurp(mDir / "xvfb.pid");
         if (!pid.empty()) kill(std::stoi(pid), SIGTERM);
         fs::remove_all(mDir);
@@ -300,4 +302,53 @@ TEST_F(Window, AMaximisedWindowStaysMaximisedThroughFullScreenAndTheNextStart) {
     key("ctrl+q");
     ASSERT_EQ(finished(), 0) << slurp(mDir / "err.txt");
     EXPECT_EQ(stored(store(), "kKeyDesktopWindowMaximized"), "0");
+}
+
+TEST_F(Window, OnAWaylandCompositorWithoutAGpuTheGameDrawsAndNothingComplains) {
+    // Weston nested in the test's X server, drawing in software as a machine without a GPU
+    // render node would; the game talks to it alone (no DISPLAY).
+    // A short folder of its own: a socket's path may not pass 108 bytes.
+    char folder[] = "/tmp/lumorra-wl-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const fs::path runtime = folder;
+    struct Cleanup {
+        fs::path path;
+        ~Cleanup() { fs::remove_all(path); }
+    } cleanup{runtime};
+    const std::string weston = "DISPLAY=" + mDisplay +
+                               " XDG_RUNTIME_DIR=" + quote(runtime.string()) +
+                               " weston --backend=x11-backend.so --use-pixman --idle-time=0"
+                               " --socket=lumorra-test --width=1366 --height=768 >" +
+                               quote((mDir / "weston.txt").string()) + " 2>&1 & echo $! >" +
+                               quote((mDir / "weston.pid").string());
+    ASSERT_EQ(std::system(weston.c_str()), 0);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(runtime / "lumorra-test.lock"); }))
+        << slurp(mDir / "weston.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    const std::string command =
+        "exec env -u DISPLAY -u SDL_RENDER_DRIVER XDG_RUNTIME_DIR=" + quote(runtime.string()) +
+        " WAYLAND_DISPLAY=lumorra-test SDL_VIDEODRIVER=wayland LUMORRA_REPORT_STARTUP=1"
+        " XDG_STATE_HOME=" +
+        quote((mDir / "state").string()) + " " + quote(LUMORRA_EXE) + " --mute --store " +
+        quote(store()) + " >" + quote((mDir / "out.txt").string()) + " 2>" +
+        quote((mDir / "err.txt").string()) + " </dev/null";
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    const bool drawn = waitFor(
+        [&] { return slurp(mDir / "err.txt").find("first frame drawn") != std::string::npos; });
+    kill(child, SIGTERM);  // as a session ending: the game saves and quits
+    int raw = 0;
+    const bool ended = waitFor([&] { return waitpid(child, &raw, WNOHANG) == child; });
+    if (!ended) kill(child, SIGKILL);
+    const std::string err = slurp(mDir / "err.txt");
+    EXPECT_TRUE(drawn) << err;
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << err;
+    EXPECT_EQ(err.find("cannot draw"), std::string::npos) << err;
+    EXPECT_EQ(err.find("xkbcommon"), std::string::npos) << err;
 }
