@@ -1,6 +1,7 @@
 #include "engine/backends/pixman/QuadSpans.h"
 
 #include <algorithm>
+#include <cmath>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -145,14 +146,21 @@ struct RowBlend {
     }
 };
 
-// floor(a / b) and ceil(a / b) for any signs, b != 0.
-int64_t floorDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+// The first step k >= from at which v + k * u >= low holds from then on (u > 0), found by
+// floating point and made exact by integer checks: no integer division in the row loop.
+int64_t firstAtLeast(int64_t v, int64_t u, int64_t low) {
+    int64_t k = int64_t(std::ceil(double(low - v) / double(u)));
+    while (v + k * u < low) ++k;
+    while (v + (k - 1) * u >= low) --k;
+    return k;
 }
-int64_t ceilDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) == (b < 0))) ? q + 1 : q;
+
+// The last step k at which v + k * u <= high holds (u > 0).
+int64_t lastAtMost(int64_t v, int64_t u, int64_t high) {
+    int64_t k = int64_t(std::floor(double(high - v) / double(u)));
+    while (v + k * u > high) --k;
+    while (v + (k + 1) * u <= high) ++k;
+    return k;
 }
 
 // Narrows [lo, hi] to the steps k with low <= v + k * u <= high.
@@ -162,11 +170,12 @@ void limit(int64_t v, int64_t u, int64_t low, int64_t high, int64_t& lo, int64_t
         return;
     }
     if (u > 0) {
-        lo = std::max(lo, ceilDiv(low - v, u));
-        hi = std::min(hi, floorDiv(high - v, u));
+        lo = std::max(lo, firstAtLeast(v, u, low));
+        hi = std::min(hi, lastAtMost(v, u, high));
     } else {
-        lo = std::max(lo, ceilDiv(high - v, u));
-        hi = std::min(hi, floorDiv(low - v, u));
+        // Mirrored: v - k * |u|, i.e. -v + k * |u| between -high and -low.
+        lo = std::max(lo, firstAtLeast(-v, -u, -high));
+        hi = std::min(hi, lastAtMost(-v, -u, -low));
     }
 }
 
