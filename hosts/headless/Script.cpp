@@ -54,24 +54,16 @@ std::string trim(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
-// A word of the script as an error message shows it: quoted, at most about 80 characters,
-// every byte that is not printable ASCII written as \xNN, so that a terminal shows the text
-// and nothing the bytes would make it do.
+// A word of the script as an error message shows it: quoted, at most about 80 characters.
 std::string quoted(const std::string& word) {
     constexpr size_t kShown = 80;
     std::string out = "'";
-    for (unsigned char c : word) {
+    for (char c : word) {
         if (out.size() > kShown) {
             out += "...";
             break;
         }
-        if (c >= 0x20 && c < 0x7f) {
-            out += char(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(c));
-            out += hex;
-        }
+        out += Script::printable(std::string(1, c));
     }
     return out + "'";
 }
@@ -84,6 +76,20 @@ bool endsWithPng(const std::string& file) {
 }
 
 }  // namespace
+
+std::string Script::printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(c));
+            out += hex;
+        }
+    }
+    return out;
+}
 
 std::optional<Script> Script::parse(const std::string& text, std::string& error) {
     Script script;

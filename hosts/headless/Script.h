@@ -53,6 +53,10 @@ public:
     // not be opened).
     static std::optional<std::string> readFile(const std::string& name, std::string& error);
 
+    // `text` with every byte that is not printable ASCII written as \xNN, so that a
+    // terminal shows what a script wrote and nothing its bytes would make it do.
+    static std::string printable(const std::string& text);
+
     const std::vector<ScriptCommand>& commands() const { return mCommands; }
 
 private:

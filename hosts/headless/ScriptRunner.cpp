@@ -98,7 +98,7 @@ bool ScriptRunner::execute(const ScriptCommand& command) {
             std::string error;
             if (!engine::saveScreenshot(list, design, int(std::lround(frame.width)),
                                         int(std::lround(frame.height)), command.file, error)) {
-                mErr << "line " << command.line << ": " << error << '\n';
+                mErr << "line " << command.line << ": " << Script::printable(error) << '\n';
                 mFailed = true;
                 return false;
             }

@@ -140,6 +140,10 @@ TEST_F(Runner, ScreenshotIsTheFrameSizeAndAnUnwritableOneStopsTheRun) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.dumps.empty());
     EXPECT_EQ(r.err.rfind("line 2: ", 0), 0u) << r.err;
+    // A file name's escape bytes reach the terminal written out, not as escapes.
+    const Outcome escaped = run("screenshot " + (dir / "missing" / "\x1b[2J.png").string());
+    EXPECT_NE(escaped.err.find("\\x1b[2J.png"), std::string::npos) << escaped.err;
+    EXPECT_EQ(escaped.err.find('\x1b'), std::string::npos);
     SDL_Surface* shot = IMG_Load(good.c_str());
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->w, 360);
