@@ -110,7 +110,8 @@ solver-check: build
 
 # How often each game's "Random Deal" and "Winning Deal" can be won: docs/deal-quality.md.
 deal-report: build
-	@$(BUILD)/tools/solver/lumorra-deal-report --out docs/deal-quality.md --deals 1000 --jobs $(JOBS)
+	@$(BUILD)/tools/solver/lumorra-deal-report --out docs/deal-quality.md --deals 1000 --jobs $(JOBS) \
+	    --curve 200 --append docs/cross-checks.md
 
 # Every C++ file as .clang-format writes it (CI fails otherwise; clang-format -i mends).
 format-check:

@@ -169,9 +169,12 @@ std::uint64_t KlondikeGame::key(const State& s) const {
     // Every card of the round can be brought into the window and tapped at any time, and
     // taps only turn the round (see moves()), so the round's cyclic order is the position;
     // the plain search keys stock and waste exactly.
-    const bool byRound = mPruning == Pruning::Plain ? false
-                                                    : mPruning == Pruning::Sound ||
-                                                          (s.waste.size == 3 && !s.stock.empty());
+    // With a full waste and a stock, taps only turn the round and come back to where they
+    // began: those positions reach each other, so they are one for every search (the plain
+    // one then plays from all of them, see moves()). The fast and sound searches go further
+    // and key by the round's cyclic order alone (see moves()).
+    const bool cycle = s.waste.size == 3 && !s.stock.empty();
+    const bool byRound = mPruning == Pruning::Plain ? cycle : true;
     if (byRound) {
         // Stock taps never change the cards' round order (stock front to back, then the
         // waste oldest to newest); they only move the window of three along it. With a full
@@ -233,12 +236,24 @@ void KlondikeGame::moves(const State& s, std::vector<Move>& out) const {
     // every card of the round comes into the window of three, so the cards left after the
     // play stand in the same cyclic order whichever taps showed it, and such positions are
     // one under the sound key. The plain search taps the stock as a move of its own.
-    if (mPruning == Pruning::Plain) {
+    if (mPruning == Pruning::Plain && !(s.waste.size == 3 && !s.stock.empty())) {
         if (!s.stock.empty()) add(0, {Move::StockTap, 0, 0, 1, 0});
         for (int i = 0; i < s.waste.size; ++i)
             if (const int target = wasteTarget(s, i); target >= 0)
                 add(target == Move::kHome ? 900 : 450,
                     {Move::WasteTap, u8(i), u8(target), 0, u8(s.waste.at(i))});
+    } else if (mPruning == Pruning::Plain) {
+        // One key stands for every turn of the round (key()), so its moves are theirs
+        // together: every waste slot after every number of taps round the cycle.
+        State t = s;
+        const int rounds = s.stock.size + s.waste.size;
+        for (int taps = 0; taps < rounds; ++taps) {
+            if (taps > 0) tapStock(t);
+            for (int i = 0; i < t.waste.size; ++i)
+                if (const int target = wasteTarget(t, i); target >= 0)
+                    add((target == Move::kHome ? 900 : 450) - taps,
+                        {Move::WasteTap, u8(i), u8(target), u8(taps), u8(t.waste.at(i))});
+        }
     } else {
         State t = s;
         std::array<bool, 53> offered{};

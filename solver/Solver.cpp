@@ -41,6 +41,7 @@ struct Solver::Run {
     virtual std::size_t bytes() const = 0;
     virtual Line line() const = 0;
     virtual bool disagreed() const = 0;
+    virtual bool rechecking() const = 0;
 };
 
 namespace {
@@ -61,6 +62,7 @@ struct RunOf : Solver::Run {
             return search.line();
     }
     bool disagreed() const override { return search.disagreed(); }
+    bool rechecking() const override { return search.rechecking(); }
     Portfolio<Game> search;
 };
 
@@ -191,6 +193,7 @@ void Solver::conclude() {
         // A third: the key set doubles as it grows and holds both arrays while it does, so
         // a search stopped here never held more than the limit.
         mVerdict = Verdict::Unknown;
+        mUnconfirmed = mRun->rechecking();
     } else {
         return;
     }
@@ -251,6 +254,7 @@ void Solver::cancel() {
     mSeconds = 0;
     mPeakBytes = 0;
     mDisagreed = false;
+    mUnconfirmed = false;
 }
 
 }  // namespace solver

@@ -73,6 +73,8 @@ public:
     std::size_t peakBytes() const { return mPeakBytes; }
     // The plain re-proof found a win where the sound search had said lost.
     bool disagreed() const { return mDisagreed; }
+    // The sound search said lost but the budget ended before the plain re-proof did.
+    bool unconfirmed() const { return mUnconfirmed; }
 
     // Ends the search and frees its memory; the verdict becomes Idle.
     void cancel();
@@ -91,6 +93,7 @@ private:
     double mSeconds = 0;
     std::size_t mPeakBytes = 0;
     bool mDisagreed = false;
+    bool mUnconfirmed = false;
 };
 
 // Textbook Klondike on a position of the game's Klondike: the same cards, the waste's

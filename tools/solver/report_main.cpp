@@ -30,7 +30,9 @@ std::string fixed(double v, const char* format) {
 
 const char* const kUsage =
     "usage: lumorra-deal-report [--out FILE] [--deals N] [--jobs N] [--nodes N] [--seconds S]\n"
-    "                           [--games klondike,spider1,...] [--table-only]\n";
+    "                           [--games klondike,spider1,...] [--curve N] [--append FILE]\n"
+    "--curve N: the unknown share of each game's \"Random Deal\" seeds 1..N at 10^4, 10^5\n"
+    "and 10^6 positions; --append FILE: Markdown added at the end (the cross-checks).\n";
 
 }  // namespace
 
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
     unsigned deals = 1000;
     int jobs = static_cast<int>(std::thread::hardware_concurrency());
     solver::Budget budget{.nodes = 200'000, .seconds = 10};
+    unsigned curve = 0;
+    std::string append;
     std::vector<solver::Mode> modes;  // every game of the registry, in menu order
     for (const GameInfo& game : games()) modes.push_back(*solver::parseMode(game.id));
     for (int i = 1; i < argc; ++i) {
@@ -58,6 +62,10 @@ int main(int argc, char** argv) {
             budget.nodes = std::strtoull(v.c_str(), nullptr, 10);
         } else if (a == "--seconds") {
             budget.seconds = std::strtod(v.c_str(), nullptr);
+        } else if (a == "--curve") {
+            curve = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
+        } else if (a == "--append") {
+            append = v;
         } else if (a == "--games") {
             modes.clear();
             std::stringstream list(v);
@@ -85,10 +93,20 @@ int main(int argc, char** argv) {
              "|---|---|---:|---|---|---|---:|---:|\n";
     std::ostringstream details;
     double totalWall = 0;
+    // Every "lost" passed the plain re-proof; these count what it changed.
+    std::size_t lostTotal = 0, disagreed = 0, unconfirmed = 0;
+    auto tally = [&](const solver::DealSample& sample) {
+        for (const auto& d : sample.deals) {
+            lostTotal += d.outcome == solver::Outcome::Lost;
+            disagreed += d.disagreed;
+            unconfirmed += d.unconfirmed;
+        }
+    };
     for (solver::Mode mode : modes) {
         for (bool winning : {false, true}) {
             const auto sample = solver::sampleDeals(mode, winning, 1, deals, jobs, budget);
             totalWall += sample.wallSeconds;
+            tally(sample);
             std::size_t won = 0, lost = 0, unknown = 0;
             std::vector<double> moves, seconds;
             for (const auto& d : sample.deals) {
@@ -118,6 +136,7 @@ int main(int argc, char** argv) {
         const auto sample =
             solver::sampleDeals(solver::Mode::KlondikeTextbook, false, 1, deals, jobs, budget);
         totalWall += sample.wallSeconds;
+        tally(sample);
         std::size_t won = 0, lost = 0, unknown = 0;
         for (const auto& d : sample.deals) {
             won += d.outcome == solver::Outcome::Won;
@@ -132,6 +151,33 @@ int main(int argc, char** argv) {
                    "–" + fixed(100 * u.value, "%.1f") + " % | about 82 % (81.96 %, 2019) |\n";
         std::fprintf(stderr, "klondike-textbook: %zu won, %zu lost, %zu unknown in %.1f s\n", won,
                      lost, unknown, sample.wallSeconds);
+    }
+
+    // The budget -> unknown-share curve.
+    std::ostringstream curveTable;
+    if (curve > 0) {
+        std::vector<solver::Mode> curveModes = modes;
+        curveModes.push_back(solver::Mode::KlondikeTextbook);
+        curveTable << "| game (\"Random Deal\") |";
+        const std::uint64_t budgets[] = {10'000, 100'000, 1'000'000};
+        for (auto b : budgets) curveTable << " " << b << " positions |";
+        curveTable << "\n|---|";
+        for (std::size_t i = 0; i < std::size(budgets); ++i) curveTable << "---|";
+        curveTable << "\n";
+        for (solver::Mode mode : curveModes) {
+            curveTable << "| " << solver::modeName(mode) << " |";
+            for (auto b : budgets) {
+                const auto sample =
+                    solver::sampleDeals(mode, false, 1, curve, jobs, solver::Budget{b, 600});
+                totalWall += sample.wallSeconds;
+                std::size_t unknown = 0;
+                for (const auto& d : sample.deals) unknown += d.outcome == solver::Outcome::Unknown;
+                curveTable << " " << percent(solver::wilson(unknown, sample.deals.size())) << " |";
+                std::fprintf(stderr, "curve %s %llu: %zu unknown\n", solver::modeName(mode),
+                             static_cast<unsigned long long>(b), unknown);
+            }
+            curveTable << "\n";
+        }
     }
 
     const auto anchor = solver::runAnchor(1, 32000, jobs, solver::Budget{20'000'000, 600});
@@ -163,6 +209,14 @@ int main(int argc, char** argv) {
          << "| rules | deals | won | lost | unknown | won to won + unknown | published |\n"
             "|---|---:|---|---|---|---|---|\n"
          << textbook << "\n"
+         << "## Every \"lost\" proven twice\n\n"
+         << "A deal is \"lost\" only when the sound search (automatic moves and equivalences "
+            "proven not to lose a line, see `solver/README.md`) exhausted its positions and a "
+            "second, plain search with the transposition table alone (no automatic move, no "
+            "pruning, exact keys) exhausted them too. Over the tables above: "
+         << lostTotal << " deals lost and proven twice; " << disagreed
+         << " where the plain search found a win the sound search had missed; " << unconfirmed
+         << " where the plain search ran out of budget first (counted unknown).\n\n"
          << "## Anchor: textbook FreeCell on the classic deals\n\n"
          << "Deals 1–32000, four free cells, runs limited by free cells and empty columns: "
          << anchor.lost.size() << " lost (";
@@ -171,9 +225,24 @@ int main(int argc, char** argv) {
     file << "), " << anchor.unknown.size() << " unknown, " << anchor.badReplay.size()
          << " solutions refused by the move checker; " << fixed(anchor.seconds, "%.1f") << " s on "
          << jobs << " threads. The published figure: only #11982 cannot be won.\n\n"
+         << (curve > 0 ? "## Budget and unknown share\n\nThe share of \"unknown\" among seeds "
+                         "1–" +
+                             std::to_string(curve) +
+                             " of each game's \"Random Deal\" (textbook Klondike on the same "
+                             "layouts) as the budget in positions grows, time unlimited:\n\n" +
+                             curveTable.str() + "\n"
+                       : std::string())
          << "Sampling and solving the games took " << fixed(totalWall, "%.0f")
          << " s of wall time. The machine is shared with other engineers, so times vary "
             "from run to run.\n";
+    if (!append.empty()) {
+        std::ifstream extra(append, std::ios::binary);
+        if (!extra) {
+            std::fprintf(stderr, "lumorra-deal-report: cannot read %s\n", append.c_str());
+            return 1;
+        }
+        file << "\n" << extra.rdbuf();
+    }
     std::cout << table.str();
     return 0;
 }

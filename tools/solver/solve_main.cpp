@@ -29,7 +29,7 @@ const char* const kUsage =
     "                     (--store FILE | --deal random|winning --seed N | --ms-deal N\n"
     "                      | --launch-seed N)\n"
     "                     [--write-store FILE] [--script FILE --size WxH]\n"
-    "                     [--nodes N] [--seconds S]\n"
+    "                     [--nodes N] [--seconds S] [--solvitaire-deal FILE]\n"
     "Prints one JSON line: {\"result\": \"won\"|\"lost\"|\"unknown\", \"moves\", \"nodes\", "
     "\"seconds\", ...}.\n"
     "The search knows every card, face-down and stock cards included.\n"
@@ -40,7 +40,8 @@ const char* const kUsage =
     "--write-store writes a new settings database holding the deal as the game's saved game;\n"
     "--script writes a `lumorra --headless` script that opens the game from the main menu on\n"
     "that saved game (or on --store; with --launch-seed on a launch with --seed N, no store)\n"
-    "and plays the winning line with taps and drags.\n";
+    "and plays the winning line with taps and drags.\n"
+    "--solvitaire-deal writes a Klondike deal as Solvitaire's deal JSON (the cross-check).\n";
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "lumorra-solve: %s\n%s", message.c_str(), kUsage);
@@ -54,7 +55,7 @@ int fail(const std::string& message) {
 
 struct Options {
     std::optional<solver::Mode> mode;
-    std::string store, deal, writeStore, script;
+    std::string store, deal, writeStore, script, solvitaireDeal;
     std::optional<unsigned> seed, msDeal, launchSeed;
     std::optional<engine::Size> size;
     solver::Budget budget{.nodes = 2'000'000, .seconds = 60};
@@ -133,6 +134,31 @@ std::optional<solver::Position> takePosition(const Options& o, std::string& erro
     return position;
 }
 
+// The deal in Solvitaire's JSON: columns bottom card first, a face-down card's suit in
+// lower case; the stock with the next card turned last (its top). Suits 1-4 are written S,
+// C, D, H (black, black, red, red).
+std::string solvitaireDeal(const solver::KlondikePosition& s) {
+    auto name = [](int card, bool down) {
+        static const char* const ranks[] = {"A", "2", "3",  "4", "5", "6", "7",
+                                            "8", "9", "10", "J", "Q", "K"};
+        return std::string("\"") + ranks[CardRules::rankOfIndex(card) - 1] +
+               (down ? "scdh" : "SCDH")[CardRules::suitOfIndex(card) - 1] + "\"";
+    };
+    std::string out = "{\"tableau piles\": [";
+    for (int c = 0; c < 7; ++c) {
+        out += c ? ", [" : "[";
+        for (int i = 0; i < s.columns[c].size; ++i)
+            out += (i ? ", " : "") + name(s.columns[c].at(i), i < s.columns[c].down);
+        out += "]";
+    }
+    out += "], \"stock\": [";
+    // The round as the textbook rules take it: the waste's cards first, then the stock's.
+    const solver::TextbookKlondikePosition t = solver::textbookOf(s);
+    for (int i = t.round.size - 1; i >= 0; --i)
+        out += (i < t.round.size - 1 ? ", " : "") + name(t.round.at(i), false);
+    return out + "]}\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +194,8 @@ int main(int argc, char** argv) {
             o.msDeal = static_cast<unsigned>(*n);
         } else if (a == "--write-store") {
             o.writeStore = v;
+        } else if (a == "--solvitaire-deal") {
+            o.solvitaireDeal = v;
         } else if (a == "--script") {
             o.script = v;
         } else if (a == "--size") {
@@ -196,6 +224,8 @@ int main(int argc, char** argv) {
     if (!o.writeStore.empty() && (!o.store.empty() || o.launchSeed))
         return usage("--write-store goes with --deal or --ms-deal");
     if (!o.script.empty() && !o.size) return usage("--script needs --size WxH");
+    if (!o.solvitaireDeal.empty() && !solver::isKlondike(*o.mode))
+        return usage("--solvitaire-deal writes Klondike deals");
     if (!o.script.empty() && solver::isTextbook(*o.mode))
         return usage("textbook rules are not the game's: their lines cannot be played in it");
     if (!o.script.empty() && o.store.empty() && o.writeStore.empty() && !o.launchSeed)
@@ -206,6 +236,11 @@ int main(int argc, char** argv) {
     std::string error;
     const auto position = takePosition(o, error);
     if (!position) return fail(error);
+    if (!o.solvitaireDeal.empty()) {
+        std::ofstream out(o.solvitaireDeal, std::ios::binary);
+        out << solvitaireDeal(std::get<solver::KlondikePosition>(*position));
+        if (!out) return fail("cannot write " + o.solvitaireDeal);
+    }
     const solver::Answer answer = solver::solvePosition(*o.mode, *position, o.budget);
     std::puts(solver::answerJson(*o.mode, answer).c_str());
     std::fflush(stdout);

@@ -91,6 +91,7 @@ Answer solvePosition(Mode mode, const Position& position, Budget budget, bool re
     a.nodes = solver.nodes();
     a.seconds = solver.seconds();
     a.disagreed = solver.disagreed();
+    a.unconfirmed = solver.unconfirmed();
     a.peakBytes = solver.peakBytes();
     return a;
 }

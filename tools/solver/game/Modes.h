@@ -47,8 +47,9 @@ struct Answer {
     std::size_t moves = 0;
     std::uint64_t nodes = 0;
     double seconds = 0;
-    bool replayed = false;   // the line was checked move by move and ends in a win
-    bool disagreed = false;  // the plain re-proof found a win where the sound search had not
+    bool replayed = false;     // the line was checked move by move and ends in a win
+    bool disagreed = false;    // the plain re-proof found a win where the sound search had not
+    bool unconfirmed = false;  // the sound search said lost, the plain re-proof ran out
     std::size_t peakBytes = 0;
 };
 

@@ -37,7 +37,8 @@ DealSample sampleDeals(Mode mode, bool winning, unsigned first, unsigned count, 
     auto work = [&] {
         for (std::size_t i = next++; i < positions.size(); i = next++) {
             const Answer a = solvePosition(mode, positions[i], budget);
-            sample.deals[i] = {seeds[i], a.outcome, a.moves, a.nodes, a.seconds};
+            sample.deals[i] = {seeds[i],  a.outcome,   a.moves,      a.nodes,
+                               a.seconds, a.disagreed, a.unconfirmed};
         }
     };
     std::vector<std::thread> threads;

@@ -14,6 +14,8 @@ struct DealOutcome {
     std::size_t moves = 0;
     std::uint64_t nodes = 0;
     double seconds = 0;
+    bool disagreed = false;    // the plain re-proof won where the sound search said lost
+    bool unconfirmed = false;  // the sound search said lost, the plain re-proof ran out
 };
 
 struct DealSample {
