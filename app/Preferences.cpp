@@ -60,6 +60,14 @@ void Preferences::setLargeCorners(bool large) {
     if (changed) cardLookChanged();
 }
 
+bool Preferences::getFinishButton() const { return storedSwitch(kKeyFinishButton, true); }
+void Preferences::setFinishButton(bool on) { keep(kKeyFinishButton, on); }
+
+bool Preferences::getNoWinningLineNotice() const {
+    return storedSwitch(kKeyNoWinningLineNotice, true);
+}
+void Preferences::setNoWinningLineNotice(bool on) { keep(kKeyNoWinningLineNotice, on); }
+
 std::string Preferences::faceFolder() const {
     const bool four = getCardFaces() == CardFaces::FourColour;
     if (getLargeCorners()) return four ? "cards_four_large" : "cards_large";

@@ -19,6 +19,10 @@ public:
     static constexpr const char* kKeyCardFaces = "kKeyCardFaces";
     // 1: large corner indices, 0: classic.
     static constexpr const char* kKeyLargeCorners = "kKeyLargeCorners";
+    // 1 (the default): the solver's Finish button shows; 0: never.
+    static constexpr const char* kKeyFinishButton = "kKeyFinishButton";
+    // 1 (the default): a toast says when no winning line is left; 0: never.
+    static constexpr const char* kKeyNoWinningLineNotice = "kKeyNoWinningLineNotice";
 
     // Sound on (the default) or off: what Sound plays now, stored for the next start.
     bool getSound() const;
@@ -30,6 +34,11 @@ public:
     void setCardFaces(CardFaces faces);
     bool getLargeCorners() const;
     void setLargeCorners(bool large);
+    // The help the solver gives at the table; each read when a table gets its answer.
+    bool getFinishButton() const;
+    void setFinishButton(bool on);
+    bool getNoWinningLineNotice() const;
+    void setNoWinningLineNotice(bool on);
 
     // The stored and dumped names of the card faces: "classic", "four-colour".
     static const char* cardFacesName(CardFaces faces);

@@ -40,5 +40,12 @@ std::vector<SettingsRow> settingsRows() {
     rows.push_back(onOff(
         "Large corners", "largeCorners", false, [] { return preferences().getLargeCorners(); },
         [](bool on) { preferences().setLargeCorners(on); }));
+    rows.push_back(onOff(
+        "Finish button", "finishButton", true, [] { return preferences().getFinishButton(); },
+        [](bool on) { preferences().setFinishButton(on); }));
+    rows.push_back(onOff(
+        "No winning line notice", "noWinningLineNotice", true,
+        [] { return preferences().getNoWinningLineNotice(); },
+        [](bool on) { preferences().setNoWinningLineNotice(on); }));
     return rows;
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Preferences.h"
 #include "assist/LiveTable.h"
 #include "assist/PlayMove.h"
 #include "engine/Button.h"
@@ -72,9 +73,13 @@ SolverAssistant::~SolverAssistant() {
     }
 }
 
-bool SolverAssistant::enabled(const char* key) const {
-    return engine::Director::getInstance().getSettings().getBoolForKey(key, true);
-}
+namespace {
+
+// The player's choices on the Settings screen (on when never chosen).
+bool finishWanted() { return Preferences::getInstance().getFinishButton(); }
+bool noticeWanted() { return Preferences::getInstance().getNoWinningLineNotice(); }
+
+}  // namespace
 
 void SolverAssistant::ensureBuilt() {
     // The frame builds its table root first; the assistant's pieces join once it exists.
@@ -214,7 +219,7 @@ void SolverAssistant::readTable() {
         if (mVerdict == solver::Verdict::Idle) {
             startCurrent();
         } else if (mVerdict == solver::Verdict::Won) {
-            showFinish(nothingHidden(*mTable) && enabled(kFinishKey));
+            showFinish(nothingHidden(*mTable) && finishWanted());
         } else {
             showFinish(false);
         }
@@ -229,8 +234,8 @@ void SolverAssistant::startCurrent() {
     showFinish(false);
     mPhase = Phase::Idle;
     mVerdict = solver::Verdict::Idle;
-    const bool finishWanted = enabled(kFinishKey) && nothingHidden(*mTable);
-    if (!finishWanted && !enabled(kNoticeKey)) {
+    const bool finishCounts = finishWanted() && nothingHidden(*mTable);
+    if (!finishCounts && !noticeWanted()) {
         mSearch.cancel();
         return;
     }
@@ -269,10 +274,10 @@ void SolverAssistant::concludeCurrent() {
     if (std::optional<Earlier>& here = mHistory[size_t(mDepth)]) here->verdict = mVerdict;
     if (mVerdict == solver::Verdict::Won) {
         mFinishLine = mSearch.line();
-        showFinish(nothingHidden(*mTable) && enabled(kFinishKey));
+        showFinish(nothingHidden(*mTable) && finishWanted());
     }
     mSearch.cancel();
-    if (mVerdict == solver::Verdict::Lost && enabled(kNoticeKey)) {
+    if (mVerdict == solver::Verdict::Lost && noticeWanted()) {
         const bool told =
             std::any_of(mAnnounced.begin(), mAnnounced.end(),
                         [this](const solver::TableCards& t) { return sameTable(t, *mTable); });

@@ -27,10 +27,6 @@ namespace assist {
 // has its answer.
 class SolverAssistant : public TableAssistant {
 public:
-    // Settings (bool, on when missing): the Finish button and the notice.
-    static constexpr const char* kFinishKey = "kKeyFinishButton";
-    static constexpr const char* kNoticeKey = "kKeyNoWinningLineNotice";
-
     // Work on one table: positions expanded, and the share of a frame (real clocks) or the
     // positions a frame (simulated clocks, so that a scripted session runs the same every time).
     static constexpr std::uint64_t kNodesPerTable = 150'000;
@@ -72,7 +68,6 @@ private:
     };
     enum class Phase { Idle, Current, LookBack };
 
-    bool enabled(const char* key) const;
     void ensureBuilt();
     void wake();
     void readTable();

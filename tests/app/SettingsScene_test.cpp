@@ -82,8 +82,9 @@ protected:
 
 TEST_F(SettingsSceneTest, DumpListsEachSettingUnderTheTextItShowsAndTheSettings) {
     const nlohmann::json out = dump();
-    const std::vector<std::string> texts{"Sound: On", "Card faces: Classic", "Large corners: Off",
-                                         "Back"};
+    const std::vector<std::string> texts{
+        "Sound: On",         "Card faces: Classic",        "Large corners: Off",
+        "Finish button: On", "No winning line notice: On", "Back"};
     ASSERT_EQ(out["buttons"].size(), texts.size()) << out.dump();
     for (size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i]);
@@ -96,8 +97,11 @@ TEST_F(SettingsSceneTest, DumpListsEachSettingUnderTheTextItShowsAndTheSettings)
                             SettingsScene::kFirstRowY - float(i) * SettingsScene::kRowStep);
         }
     }
-    EXPECT_EQ(out["settings"],
-              (nlohmann::json{{"sound", true}, {"cardFaces", "classic"}, {"largeCorners", false}}));
+    EXPECT_EQ(out["settings"], (nlohmann::json{{"sound", true},
+                                               {"cardFaces", "classic"},
+                                               {"largeCorners", false},
+                                               {"finishButton", true},
+                                               {"noWinningLineNotice", true}}));
 }
 
 TEST_F(SettingsSceneTest, ATapMovesEachSettingOnAndTheButtonShowsIt) {
@@ -112,6 +116,8 @@ TEST_F(SettingsSceneTest, ATapMovesEachSettingOnAndTheButtonShowsIt) {
         {"Sound: Off", "Sound: On", "sound", true},
         {"Card faces: Four colours", "Card faces: Classic", "cardFaces", "classic"},
         {"Large corners: On", "Large corners: Off", "largeCorners", false},
+        {"Finish button: On", "Finish button: Off", "finishButton", false},
+        {"No winning line notice: On", "No winning line notice: Off", "noWinningLineNotice", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Preferences.h"
 #include "app/SceneSwitch.h"
 #include "assist/SolverAssistant.h"
 #include "collection/Games.h"
@@ -119,8 +120,8 @@ public:
         const std::string suffix = game->keySuffix;
         s.setBoolForKey("kKeyPlaying" + suffix, true);
         for (const auto& [key, text] : table.piles) s.setStringForKey(key, text);
-        s.setBoolForKey(SolverAssistant::kFinishKey, finishOn);
-        s.setBoolForKey(SolverAssistant::kNoticeKey, noticeOn);
+        s.setBoolForKey(Preferences::kKeyFinishButton, finishOn);
+        s.setBoolForKey(Preferences::kKeyNoWinningLineNotice, noticeOn);
         auto built = game->make();
         scene = built.get();
         EXPECT_TRUE(switchToScene(std::move(built)));

@@ -324,7 +324,7 @@ try {
     await ready(page);
     const opened = await openMode(page, "Settings");
     check("\"Settings\" opens the Settings screen", opened && opened.scene === "SettingsScene" &&
-          JSON.stringify(opened.settings) === JSON.stringify({ cardFaces: "classic", largeCorners: false, sound: true }),
+          JSON.stringify(opened.settings) === JSON.stringify({ cardFaces: "classic", finishButton: true, largeCorners: false, noWinningLineNotice: true, sound: true }),
           opened ? JSON.stringify(opened.settings) : "no Settings button");
     await shot(page, "settings");
     const press = async (text) => {

@@ -137,16 +137,22 @@ TEST_F(Command, SettingsChosenByTouchAreKeptForTheNextSession) {
     ASSERT_EQ(first.dumps.size(), 1u) << first.err;
     const json& screen = first.dumps[0];
     EXPECT_EQ(screen["scene"], "SettingsScene");
-    EXPECT_EQ(screen["settings"],
-              json({{"sound", true}, {"cardFaces", "classic"}, {"largeCorners", false}}));
+    EXPECT_EQ(screen["settings"], json({{"sound", true},
+                                        {"cardFaces", "classic"},
+                                        {"largeCorners", false},
+                                        {"finishButton", true},
+                                        {"noWinningLineNotice", true}}));
     const std::string script = "wait 0.5\n" + openSettings + "wait 0.5\n" +
                                tapOn(screen, "Card faces: Classic") + "wait 0.2\n" +
                                tapOn(screen, "Large corners: Off") + "wait 0.2\n" +
                                tapOn(screen, "Sound: On") + "wait 0.2\ndump\nquit\n";
     const Result changed = run("--headless --seed 5 --store " + quote(store()), script);
     ASSERT_EQ(changed.dumps.size(), 1u) << changed.err;
-    EXPECT_EQ(changed.dumps[0]["settings"],
-              json({{"sound", false}, {"cardFaces", "four-colour"}, {"largeCorners", true}}));
+    EXPECT_EQ(changed.dumps[0]["settings"], json({{"sound", false},
+                                                  {"cardFaces", "four-colour"},
+                                                  {"largeCorners", true},
+                                                  {"finishButton", true},
+                                                  {"noWinningLineNotice", true}}));
     EXPECT_EQ(stored(store(), "kKeyCardFaces"), "four-colour");
 
     const Result again =
