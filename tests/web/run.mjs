@@ -93,7 +93,8 @@ try {
     check("store on localStorage", h.storeKept && h.storeError === "", h.storeError);
     const menu = await state(page);
     check("the menu runs", menu.scene === "MainMenu" && menu.buttons.filter((b) => b.x === 360).length === 6 &&
-          menu.buttons.some((b) => b.text === "Settings"), menu.buttons.map((b) => b.text).join(", "));
+          menu.buttons.some((b) => b.text === "Settings") && menu.buttons.some((b) => b.text === "Statistics"),
+          menu.buttons.map((b) => b.text).join(", "));
     const pic = await shot(page, "menu");
     const basic = toCss(menu.buttons[0]);
     const button = pic.pixel(Math.round(basic[0] * 2.625), Math.round(basic[1] * 2.625 + 40));
@@ -357,6 +358,47 @@ try {
   // --- every damaged key of the store: the game loads, or is kept aside and told -----------
   await checkDamagedStore(check, { newPhone, url, blankUrl: `${server.url}test-artefacts/blank.html`, ready, openMode,
                                    drag, state, host, shot, EIGHT_OF_HEARTS, ONTO_NINE_OF_CLUBS });
+
+  // --- a won game is counted, and the Statistics screen opens with a touch -----------------
+  {
+    const { phone, page } = await newPhone();
+    await page.goto(url());
+    await ready(page);
+    // Basic Mode one tap from a win, stored as a previous session left it: every card home
+    // but the king of hearts, alone on the third column.
+    const run = (suit, top) => Array.from({ length: top }, (_, i) => (suit - 1) * 13 + i + 1).join(",");
+    const stored = [["kKeyPlaying", "1", 1], ["kKeyGoals", [run(1, 13), run(2, 13), run(3, 13), run(4, 12)].join("#"), 0],
+                    ["kKeyViewHiden", "", 0], ["kKeyViewShow", "", 0], ["kKey7Cols", "##52:1####", 0],
+                    ["kKeyUndo", "", 0], ["kKeyScore", "40", 1], ["kKeyMove", "30", 1], ["kKeyTime", "90", 1]];
+    for (const entry of stored) await page.evaluate(([k, v, i]) => window.lumorraStoreSet(k, v, i), entry);
+    const table = await openMode(page, "Basic Mode");
+    // The third column's first card: x 257 on the table, y 770 on the table as this tall
+    // screen squashes it around the table's middle (at 580).
+    const squash = (1079 / 2221) / (720 / 1280);
+    await tap(page, toCss({ x: 720 / 7 * 2.5, y: 580 + (770 - 640) * squash }), 1500);
+    const won = await state(page);
+    check("the last card home wins", table && won.scene === "SolitaireScene" && !won.playing &&
+          won.piles.Goals.split(/[,#]/).length === 52, `playing ${won.playing}, goals ${won.piles.Goals.length}`);
+    await tap(page, BACK, 1000);
+    const statistics = await openMode(page, "Statistics");
+    const basic = statistics && statistics.stats && statistics.stats[0];
+    check("a touch on \"Statistics\" opens its screen", statistics && statistics.scene === "StatisticsScene" &&
+          statistics.stats.length === 5, statistics ? statistics.scene : "no button");
+    check("the won game is counted", basic && basic.mode === "Basic Mode" && basic.played === 1 && basic.won === 1 &&
+          basic.streak === 1 && basic.bestSeconds !== null && basic.fewestMoves === won.moves &&
+          basic.bestScore === won.score, JSON.stringify(basic));
+    await shot(page, "statistics");
+    // The browser's store keeps them: a reload shows the same figures.
+    await page.reload();
+    await ready(page);
+    const again = await openMode(page, "Statistics");
+    check("the figures are kept in the browser's store", again && statistics &&
+          JSON.stringify(again.stats) === JSON.stringify(statistics.stats));
+    const back = again && again.buttons.find((b) => b.text === "Back");
+    if (back) await tap(page, toCss(back), 1000);
+    check("\"Back\" returns to the menu", (await state(page)).scene === "MainMenu");
+    await phone.close();
+  }
 
   // --- a browser restart: closed normally, started again on the same profile --------------
   {

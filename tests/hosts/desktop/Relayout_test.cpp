@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/PXBaseScene.h"
 #include "collection/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/View.h"
@@ -72,4 +73,22 @@ TEST(Relayout, TheMenuIsBuiltAgainAndOtherScenesAreLeftAlone) {
     engine::Scene* plain = host.runScene(std::make_unique<engine::Scene>());
     EXPECT_FALSE(relayoutRunningScene({500, 800}));
     EXPECT_EQ(host.runningScene(), plain);
+}
+
+TEST(Relayout, TheStatisticsScreenIsBuiltAgainForTheNewShape) {
+    HeadlessHost host;
+    AppDelegate app;
+    ASSERT_TRUE(host.launch(app));
+    host.step();
+    auto* menu = dynamic_cast<PXBaseScene*>(host.runningScene());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->pressButton(PXBaseScene::FrameButton::Statistics));
+    host.step();
+    engine::Scene* before = host.runningScene();
+    ASSERT_EQ(before->getSceneName(), "StatisticsScene");
+    ASSERT_TRUE(relayoutRunningScene({500, 1000}));
+    host.step();
+    EXPECT_NE(host.runningScene(), before);
+    EXPECT_EQ(host.runningScene()->getSceneName(), "StatisticsScene");
+    EXPECT_EQ(app.getBaseScene(), host.runningScene());
 }
