@@ -2,41 +2,39 @@
 
 namespace assetgen {
 
-Surface drawFigurePanel() {
+namespace {
+
+// A 64 x 64 plate with round corners inside its 12-pixel border, filled from `top` to
+// `bottom` and edged in gold.
+Surface drawPlate(Rgba top, Rgba bottom, Rgba edge, double edgeWidth) {
     Surface s = newSurface(64, 64);
     Context ctx = newContext(s);
     cairo_t* cr = ctx.get();
-    // A dark, see-through plate: the felt shows through, so it reads as a board of figures
-    // and never as one of the bright buttons. The corners stay inside the 12-pixel border.
     roundedRect(cr, 1, 1, 62, 62, 11);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 1, 0, 63);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.02, 0.13, 0.09, 0.80);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.01, 0.07, 0.05, 0.86);
+    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, top.a);
+    cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, bottom.a);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    cairo_set_line_width(cr, 1.5);
-    setColor(cr, {0.93, 0.80, 0.45, 0.85});
+    cairo_set_line_width(cr, edgeWidth);
+    setColor(cr, edge);
     cairo_stroke(cr);
     return s;
 }
 
+}  // namespace
+
+Surface drawFigurePanel() {
+    // Dark and see-through: the felt shows through, so it reads as a board of figures and
+    // never as one of the bright buttons.
+    return drawPlate({0.02, 0.13, 0.09, 0.80}, {0.01, 0.07, 0.05, 0.86}, {0.93, 0.80, 0.45, 0.85},
+                     1.5);
+}
+
 Surface drawQuestionPlate() {
-    Surface s = newSurface(64, 64);
-    Context ctx = newContext(s);
-    cairo_t* cr = ctx.get();
     // Opaque, so nothing of the screen behind shows through the question.
-    roundedRect(cr, 1, 1, 62, 62, 11);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 1, 0, 63);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.07, 0.27, 0.18);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.03, 0.15, 0.10);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    cairo_set_line_width(cr, 2.5);
-    setColor(cr, {0.93, 0.80, 0.45});
-    cairo_stroke(cr);
-    return s;
+    return drawPlate({0.07, 0.27, 0.18}, {0.03, 0.15, 0.10}, {0.93, 0.80, 0.45}, 2.5);
 }
 
 Surface drawVeil() {
