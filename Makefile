@@ -95,7 +95,7 @@ play-web: web
 # The page in a real headless Chromium with a phone's screen and touch.
 # The deals are compared with the native program's, so that is built too.
 web-test: web
-	@cmake --build $(BUILD) -j $(JOBS) --target lumorra
+	@cmake --build $(BUILD) -j $(JOBS) --target lumorra lumorra-games
 	@cd tests/web && npm ci --no-audit --no-fund --silent
 	@node tests/web/run.mjs $(abspath $(WEB_BUILD)) $(abspath $(BUILD))
 # Textbook FreeCell over the classic deals 1-32000 on every core: exactly #11982 is lost.

@@ -66,6 +66,10 @@ async function openMode(page, text) {
   return state(page);
 }
 
+// The games in menu order, from the registry of the native build (collection/Games.cpp).
+const GAMES = execFileSync(join(nativeBuild, "collection/lumorra-games"), { encoding: "utf8" })
+  .trim().split("\n").map((line) => JSON.parse(line));
+
 // The same session in the native program, for comparing deals across builds.
 function nativeDumps(script) {
   const out = execFileSync(join(nativeBuild, "hosts/desktop/lumorra"),
@@ -183,8 +187,7 @@ try {
       }
       return n / all;
     };
-    const modes = [["Basic Mode", "klondike"], ["Spider 1 Suit", "spider-1"], ["Spider 2 Suit", "spider-2"],
-                   ["Spider 4 Suit", "spider-4"], ["Free Cell", "freecell"]];
+    const modes = GAMES.map((g) => [g.menuText, g.id]);
     const { phone, page } = await newPhone();
     for (const [text, name] of modes) {
       await page.setViewportSize(PORTRAIT);
@@ -245,9 +248,7 @@ try {
     const { phone, page } = await newPhone();
     await page.goto(url());
     await ready(page);
-    const modes = [["Basic Mode", "SolitaireScene", "klondike"], ["Spider 1 Suit", "SolitaireScene2", "spider-1"],
-                   ["Spider 2 Suit", "SolitaireScene3", "spider-2"], ["Spider 4 Suit", "SolitaireScene4", "spider-4"],
-                   ["Free Cell", "SolitaireScene5", "freecell"]];
+    const modes = GAMES.map((g) => [g.menuText, g.sceneName, g.id]);
     for (const [text, scene, name] of modes) {
       const opened = await openMode(page, text);
       await shot(page, name);
