@@ -21,9 +21,10 @@ set(LUMORRA_WEB_OUTPUT ${CMAKE_BINARY_DIR} CACHE PATH "Folder the page is writte
 add_compile_options(-Werror)
 # Optimised for size: the page is downloaded on phones (-Os takes the wasm from 566 to 448 KB
 # gzipped, and the game's frames do not get measurably slower).
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
-set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
-add_link_options(-Os)
+set(LUMORRA_WEB_OPT "-Os" CACHE STRING "Optimisation level of the browser build (for measuring)")
+set(CMAKE_CXX_FLAGS_RELEASE "${LUMORRA_WEB_OPT} -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "${LUMORRA_WEB_OPT} -DNDEBUG")
+add_link_options(${LUMORRA_WEB_OPT})
 
 # Never -I/usr/include with em++ (glibc's headers would shadow emscripten's libc): the two
 # header-only Debian libraries are staged in a folder of their own.

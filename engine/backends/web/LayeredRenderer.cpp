@@ -14,27 +14,31 @@ namespace engine {
 
 namespace {
 
-// Places small canvas `index` (made on first use, over the big canvas, letting touches
-// through to it, id "lumorra-layer-<index>") at a place and size in CSS pixels, with a drawing
-// buffer of `w` x `h` pixels.
+// Places small canvas `index` (made by lumorra_layer_make) at a place and size in CSS pixels,
+// with a drawing buffer of `w` x `h` pixels.
 // clang-format off
 EM_JS(void, lumorra_layer_place, (int index, double left, double top, double cssW, double cssH,
                                   int w, int h), {
-  const layers = Module.lumorraLayers || (Module.lumorraLayers = []);
-  let c = layers[index];
-  if (!c) {
-    c = document.createElement("canvas");
-    c.className = "layer";
-    c.id = "lumorra-layer-" + index;
-    c.setAttribute("aria-hidden", "true");
-    Module.canvas.parentElement.appendChild(c);
-    layers[index] = c;
-  }
+  const c = Module.lumorraLayers[index];
   if (c.width !== w) c.width = w;
   if (c.height !== h) c.height = h;
   const s = c.style;
   s.left = left + "px"; s.top = top + "px"; s.width = cssW + "px"; s.height = cssH + "px";
   s.display = "block";
+});
+// clang-format on
+
+// Makes small canvas `index`, hidden, so a WebGL context can be made for it.
+// clang-format off
+EM_JS(void, lumorra_layer_make, (int index), {
+  const layers = Module.lumorraLayers || (Module.lumorraLayers = []);
+  if (layers[index]) return;
+  const c = document.createElement("canvas");
+  c.className = "layer";
+  c.id = "lumorra-layer-" + index;
+  c.setAttribute("aria-hidden", "true");
+  Module.canvas.parentElement.appendChild(c);
+  layers[index] = c;
 });
 // clang-format on
 
@@ -147,8 +151,26 @@ void LayeredRenderer::setFramePixels(int width, int height, double cssPerPixel) 
     for (Layer& layer : mLayers) layer.width = 0;  // placed and drawn again by the next frame
 }
 
+bool LayeredRenderer::prepareLayers() {
+    if (!mLayersOn || mStarted) return mStarted;
+    if (mLayers.size() < kMaxLayers) mLayers.resize(kMaxLayers);
+    for (size_t i = 0; i < mLayers.size(); ++i) {
+        if (mLayers[i].context > 0) continue;
+        lumorra_layer_make(int(i));
+        if (!makeContext(mLayers[i], int(i))) {
+            mLayersOn = false;  // no more contexts to be had: all in the big canvas
+            return false;
+        }
+        return false;  // one a call
+    }
+    // From now on the big canvas holds the table alone: drawn whole once.
+    mStarted = true;
+    mTableDamage.invalidate();
+    return true;
+}
+
 void LayeredRenderer::render(const DrawList& list, Size designSize) {
-    if (!mLayersOn) {
+    if (!mStarted) {
         mTable->render(list, designSize);
         return;
     }
@@ -158,7 +180,7 @@ void LayeredRenderer::render(const DrawList& list, Size designSize) {
 
 void LayeredRenderer::renderDamaged(const DrawList& list, Size designSize,
                                     const std::vector<Rect>& damage) {
-    if (!mLayersOn) {
+    if (!mStarted) {
         mTable->renderDamaged(list, designSize, damage);
         return;
     }
@@ -205,24 +227,28 @@ PixelRect padded(PixelRect r, int width, int height) {
 
 }  // namespace
 
+bool LayeredRenderer::makeContext(Layer& layer, int index) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.majorVersion = 1;
+    const std::string id = "#lumorra-layer-" + std::to_string(index);
+    layer.context = emscripten_webgl_create_context(id.c_str(), &attributes);
+    if (layer.context <= 0) return false;
+    emscripten_webgl_make_context_current(layer.context);
+    layer.renderer = std::make_unique<WebGLRenderer>(false);
+    emscripten_webgl_make_context_current(mContext);
+    return layer.renderer->valid();
+}
+
 bool LayeredRenderer::drawLayer(Layer& layer, int index, const DrawList& list, Size designSize,
                                 const Rect& region) {
-    if (!layer.context) {
-        EmscriptenWebGLContextAttributes attributes;
-        emscripten_webgl_init_context_attributes(&attributes);
-        attributes.alpha = EM_FALSE;
-        attributes.depth = EM_FALSE;
-        attributes.stencil = EM_FALSE;
-        attributes.antialias = EM_FALSE;
-        attributes.majorVersion = 1;
-        const std::string id = "#lumorra-layer-" + std::to_string(index);
-        layer.context = emscripten_webgl_create_context(id.c_str(), &attributes);
-        if (layer.context <= 0) return false;
-        emscripten_webgl_make_context_current(layer.context);
-        layer.renderer = std::make_unique<WebGLRenderer>(false);
-    } else {
-        emscripten_webgl_make_context_current(layer.context);
-    }
+    (void)index;
+    if (layer.context <= 0 || !layer.renderer) return false;
+    emscripten_webgl_make_context_current(layer.context);
     layer.renderer->setFramePixels(layer.width, layer.height);
     layer.renderer->setWindow(region);
     layer.renderer->render(list, designSize);

@@ -24,7 +24,9 @@ namespace engine {
 // correct behind it.
 class LayeredRenderer : public Renderer {
 public:
-    // `layers` false draws everything in the big canvas (for comparing the two).
+    // `layers` false draws everything in the big canvas (for comparing the two). The
+    // layers start only once prepared (prepareLayers()): until then the big canvas shows
+    // everything, so their WebGL contexts are not made on the way to the first frame.
     // Made with the big canvas's context current.
     LayeredRenderer(std::unique_ptr<WebGLRenderer> table, bool layers);
     ~LayeredRenderer() override;
@@ -34,6 +36,12 @@ public:
     void render(const DrawList& list, Size designSize) override;
     void renderDamaged(const DrawList& list, Size designSize,
                        const std::vector<Rect>& damage) override;
+
+    // Makes one more small canvas and its WebGL context (each costs a few tens of
+    // milliseconds on a software rasteriser, so a host calls this once a frame, after the
+    // first ones); when all are made the layers start. True once they have.
+    bool prepareLayers();
+    bool layersStarted() const { return mStarted; }
 
     WebGLRenderer& table() { return *mTable; }
     void setFramePixels(int width, int height, double cssPerPixel);
@@ -56,6 +64,7 @@ private:
         EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
         std::unique_ptr<WebGLRenderer> renderer;
     };
+    bool makeContext(Layer& layer, int index);
     bool drawLayer(Layer& layer, int index, const DrawList& list, Size designSize,
                    const Rect& region);
     void draw(const DrawList& list, Size designSize, bool full);
@@ -64,6 +73,7 @@ private:
     std::unique_ptr<WebGLRenderer> mTable;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE mContext = 0;
     bool mLayersOn = true;
+    bool mStarted = false;
     int mWidth = 0;
     int mHeight = 0;
     double mCssPerPixel = 1;

@@ -15,11 +15,36 @@
 
 namespace engine {
 
-bool StbImageDecoder::decode(const std::string& path, Image& out) {
+namespace {
+
+// The first `limit` bytes of a file (all of it when `limit` is 0).
+std::vector<unsigned char> readBytes(const std::string& path, size_t limit = 0) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
+    if (!in) return {};
+    if (limit == 0) {
+        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    }
+    std::vector<unsigned char> bytes(limit);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(limit));
+    bytes.resize(size_t(in.gcount()));
+    return bytes;
+}
+
+}  // namespace
+
+bool StbImageDecoder::readSize(const std::string& path, int& width, int& height) {
+    // A PNG's size is in its first chunk; a JPEG's frame header may come after its tables
+    // and comments, which a few kilobytes cover.
+    const std::vector<unsigned char> head = readBytes(path, 64 * 1024);
+    int channels = 0;
+    return !head.empty() &&
+           stbi_info_from_memory(head.data(), int(head.size()), &width, &height, &channels) == 1 &&
+           width > 0 && height > 0;
+}
+
+bool StbImageDecoder::decode(const std::string& path, Image& out) {
+    const std::vector<unsigned char> bytes = readBytes(path);
     if (bytes.empty()) return false;
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
