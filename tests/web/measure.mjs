@@ -1,6 +1,7 @@
 // Measures the browser build as a phone player pays for it (not a test: prints figures).
-// Usage: node measure.mjs <build-web folder> [<another build-web folder> ...]
-//        [--rounds N] [--seconds S] [--query "&layers=0"]
+// Usage: node measure.mjs <build-web folder>[#query] [<another folder>[#query] ...]
+//        [--rounds N] [--seconds S]
+// A folder may carry page parameters after "#" (build-web#&layers=0: one canvas).
 // Several folders are measured side by side: every round measures each in turn (a new
 // browser each), and the table gives the median of the rounds.
 //  - transfer: every file the page and its service worker fetch, gzip -9
@@ -21,13 +22,16 @@ const opt = (name, fallback) => {
   args.splice(i, 2);
   return v;
 };
-const ROUNDS = +opt("--rounds", 1), SECONDS = +opt("--seconds", 10), QUERY = opt("--query", "");
+const ROUNDS = +opt("--rounds", 1), SECONDS = +opt("--seconds", 10);
 const roots = args;
 if (roots.length === 0) {
   console.error("usage: node measure.mjs <build-web folder> [...] [--rounds N] [--seconds S]");
   process.exit(2);
 }
-const label = (root) => basename(dirname(root)) + "/" + basename(root);
+const label = (spec) => {
+  const [root, query = ""] = spec.split("#");
+  return basename(dirname(root)) + "/" + basename(root) + query;
+};
 
 const FILES = ["index.html", "lumorra.js", "lumorra.wasm", "lumorra.data", "manifest.webmanifest",
                "sw.js", "icon-192.png", "icon-512.png", "icon-maskable-512.png"];
@@ -93,7 +97,8 @@ const MODES = ["Basic Mode", "Spider 1 Suit", "Spider 2 Suit", "Spider 4 Suit", 
 const BACK = [34, 812];
 const toCss = (d) => [d.x * 411 / 720, (1280 - d.y) * 846 / 1280];
 
-async function measure(root) {
+async function measure(spec) {
+  const [root, QUERY = ""] = spec.split("#");
   const { server, base } = await serve(root);
   const phone = await launchPhone();
   const page = phone.context.pages()[0];
