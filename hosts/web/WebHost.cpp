@@ -316,17 +316,11 @@ WebHost::Status WebHost::status() { return session.status; }
 
 bool WebHost::start(engine::Application& app) {
     auto& director = engine::Director::getInstance();
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.alpha = EM_FALSE;
-    attributes.depth = EM_FALSE;
-    attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_FALSE;
-    attributes.majorVersion = 1;
     // A kept drawing buffer lets a frame redraw only what changed (the engine's damage
     // rectangles); ?damage=0 redraws every drawn frame whole, for comparing the two.
     const bool damageDrawing = page::queryParameter("damage") != "0";
-    attributes.preserveDrawingBuffer = damageDrawing ? EM_TRUE : EM_FALSE;
+    EmscriptenWebGLContextAttributes attributes =
+        engine::WebGLRenderer::contextAttributes(damageDrawing);
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0 ||

@@ -170,36 +170,72 @@ bool LayeredRenderer::prepareLayers() {
 }
 
 void LayeredRenderer::render(const DrawList& list, Size designSize) {
-    if (!mStarted) {
-        mTable->render(list, designSize);
-        return;
-    }
-    mTableDamage.invalidate();
-    draw(list, designSize, true);
+    draw(list, designSize, true, {});
 }
 
 void LayeredRenderer::renderDamaged(const DrawList& list, Size designSize,
                                     const std::vector<Rect>& damage) {
-    if (!mStarted) {
-        mTable->renderDamaged(list, designSize, damage);
-        return;
-    }
-    draw(list, designSize, false);
+    draw(list, designSize, false, damage);
 }
 
-void LayeredRenderer::draw(const DrawList& list, Size designSize, bool full) {
+void LayeredRenderer::draw(const DrawList& list, Size designSize, bool full,
+                           const std::vector<Rect>& damage) {
+    std::vector<Rect> boxes;
+    if (mStarted) {
+        // Small canvases pay while little of the frame is drawn again in them; a screen in
+        // constant motion (the menu's mascots and bursts) is cheaper as damaged rectangles
+        // of the one canvas. The share of the frame drawn again for what floats, averaged
+        // over the last frames, decides, with a gap between the thresholds so that it does
+        // not flap.
+        boxes = floatingBoxes(list, kMaxLayers);
+        float share = mRedrawnShare;  // the small canvases drawn by the previous frame
+        if (!mLayered) {
+            float moved = 0;  // what small canvases would draw now
+            for (const Rect& b : boxes) {
+                bool hit = full;
+                for (size_t k = 0; !hit && k < damage.size(); ++k) hit = meets(damage[k], b);
+                if (hit) moved += area(b);
+            }
+            share = moved / std::max(1.0f, designSize.width * designSize.height);
+        }
+        mRedrawnAverage += (share - mRedrawnAverage) * 0.1f;
+        const bool layered =
+            mLayered ? mRedrawnAverage < kLeaveShare : mRedrawnAverage < kEnterShare;
+        if (layered != mLayered) {
+            mLayered = layered;
+            full = true;
+            if (!layered) hideLayers(0);
+        }
+    }
+    if (!mStarted || !mLayered) {
+        if (full) {
+            mTable->render(list, designSize);
+        } else {
+            mTable->renderDamaged(list, designSize, damage);
+        }
+        return;
+    }
+    if (full) mTableDamage.invalidate();
     mTableList.clear();
     for (const DrawQuad& q : list.quads()) {
         if (!q.floating) mTableList.add(q);
     }
     mTableDamage.update(mTableList, designSize);
-    const bool tableFull = full || mTableDamage.isFull();
+    const bool tableFull = mTableDamage.isFull();
     if (tableFull) {
         mTable->render(mTableList, designSize);
     } else if (!mTableDamage.rects().empty()) {
         mTable->renderDamaged(mTableList, designSize, mTableDamage.rects());
     }
-    updateLayers(list, designSize, tableFull);
+    updateLayers(list, boxes, designSize, tableFull);
+}
+
+void LayeredRenderer::hideLayers(size_t from) {
+    for (size_t i = from; i < mLayers.size(); ++i) {
+        if (mLayers[i].shown) lumorra_layer_hide(int(i));
+        mLayers[i].shown = false;
+    }
+    mShown = std::min(mShown, from);
 }
 
 namespace {
@@ -228,13 +264,7 @@ PixelRect padded(PixelRect r, int width, int height) {
 }  // namespace
 
 bool LayeredRenderer::makeContext(Layer& layer, int index) {
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    attributes.alpha = EM_FALSE;
-    attributes.depth = EM_FALSE;
-    attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_FALSE;
-    attributes.majorVersion = 1;
+    EmscriptenWebGLContextAttributes attributes = WebGLRenderer::contextAttributes(false);
     const std::string id = "#lumorra-layer-" + std::to_string(index);
     layer.context = emscripten_webgl_create_context(id.c_str(), &attributes);
     if (layer.context <= 0) return false;
@@ -256,13 +286,14 @@ bool LayeredRenderer::drawLayer(Layer& layer, int index, const DrawList& list, S
     return true;
 }
 
-void LayeredRenderer::updateLayers(const DrawList& list, Size designSize, bool tableFull) {
+void LayeredRenderer::updateLayers(const DrawList& list, const std::vector<Rect>& boxes,
+                                   Size designSize, bool tableFull) {
     if (mWidth <= 0 || mHeight <= 0 || designSize.width <= 0 || designSize.height <= 0) return;
     const float sx = float(mWidth) / designSize.width, sy = float(mHeight) / designSize.height;
-    const std::vector<Rect> boxes = floatingBoxes(list, kMaxLayers);
     if (mLayers.size() < boxes.size()) mLayers.resize(boxes.size());
     std::vector<bool> taken(mLayers.size(), false);
     mShown = 0;
+    long redrawn = 0;
     for (const Rect& b : boxes) {
         // Whole pixels of the big canvas, so the small canvas lies exactly over its pixels.
         const PixelRect want{std::max(0, int(std::floor(b.getMinX() * sx))),
@@ -320,13 +351,17 @@ void LayeredRenderer::updateLayers(const DrawList& list, Size designSize, bool t
                                 (mHeight - rect.y1) * mCssPerPixel, w * mCssPerPixel,
                                 h * mCssPerPixel, w, h);
         }
-        if (drawLayer(layer, int(pick), list, designSize, region)) ++mLayerDraws;
+        if (drawLayer(layer, int(pick), list, designSize, region)) {
+            ++mLayerDraws;
+            redrawn += long(w) * h;
+        }
     }
     for (size_t i = 0; i < mLayers.size(); ++i) {
         if (taken[i] || !mLayers[i].shown) continue;
         lumorra_layer_hide(int(i));
         mLayers[i].shown = false;
     }
+    mRedrawnShare = float(redrawn) / float(std::max(1L, long(mWidth) * mHeight));
 }
 
 }  // namespace engine

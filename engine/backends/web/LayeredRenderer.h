@@ -53,6 +53,12 @@ public:
 
     // At most this many small canvases; the closest are merged beyond it.
     static constexpr size_t kMaxLayers = 8;
+    // When more than this share of the frame is drawn again in small canvases a frame (on
+    // average), everything goes to the big canvas; below the second, back to small ones.
+    static constexpr float kLeaveShare = 0.10f;
+    static constexpr float kEnterShare = 0.05f;
+    // Whether what floats is in small canvases now (false: all in the big one).
+    bool layered() const { return mStarted && mLayered; }
 
 private:
     struct Layer {
@@ -67,13 +73,18 @@ private:
     bool makeContext(Layer& layer, int index);
     bool drawLayer(Layer& layer, int index, const DrawList& list, Size designSize,
                    const Rect& region);
-    void draw(const DrawList& list, Size designSize, bool full);
-    void updateLayers(const DrawList& list, Size designSize, bool tableFull);
+    void draw(const DrawList& list, Size designSize, bool full, const std::vector<Rect>& damage);
+    void updateLayers(const DrawList& list, const std::vector<Rect>& boxes, Size designSize,
+                      bool tableFull);
+    void hideLayers(size_t from);
 
     std::unique_ptr<WebGLRenderer> mTable;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE mContext = 0;
     bool mLayersOn = true;
     bool mStarted = false;
+    bool mLayered = true;       // what floats is in small canvases now
+    float mRedrawnShare = 0;    // of the frame drawn again in small canvases, last frame
+    float mRedrawnAverage = 0;  // its running average
     int mWidth = 0;
     int mHeight = 0;
     double mCssPerPixel = 1;

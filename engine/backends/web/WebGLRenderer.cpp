@@ -62,6 +62,18 @@ constexpr size_t kMaxBatchVertices = 6 * 4096;
 
 }  // namespace
 
+EmscriptenWebGLContextAttributes WebGLRenderer::contextAttributes(bool preserveBuffer) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.majorVersion = 1;
+    attributes.preserveDrawingBuffer = preserveBuffer ? EM_TRUE : EM_FALSE;
+    return attributes;
+}
+
 WebGLRenderer::WebGLRenderer(bool bufferPreserved) : mBufferPreserved(bufferPreserved) {
     const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);

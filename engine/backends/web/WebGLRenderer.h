@@ -1,5 +1,7 @@
 #pragma once
 
+#include <emscripten/html5.h>
+
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +21,10 @@ namespace engine {
 class WebGLRenderer : public Renderer {
 public:
     static constexpr uint64_t kEvictAfterFrames = 300;
+
+    // What a context for this renderer asks for: WebGL 1, opaque, no depth, stencil or
+    // antialiasing; `preserveBuffer` keeps the drawing buffer between frames.
+    static EmscriptenWebGLContextAttributes contextAttributes(bool preserveBuffer);
 
     // Needs a current WebGL context. valid() says whether the shader could be built.
     // `bufferPreserved`: the context keeps its drawing buffer between frames
