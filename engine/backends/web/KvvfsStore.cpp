@@ -150,18 +150,18 @@ std::string keepCopy(bool move) {
 // shorter, or empty, and write its pages over) is derived from the pages; a journal is set
 // aside, since this SQLite's kvvfs cannot replay one (it misreads the journal's length, so
 // every start would fail) and a journal of junk is no journal. Returns the copy's prefix,
-// empty when nothing needed mending.
+// empty when nothing needed mending or there was no room for the copy.
 std::string mendStoredKeys(const StoredKeys& k) {
     const long long size = static_cast<long long>(k.size);
     const bool sizeFits = k.size >= 0 && size % kPageSize == 0 && size / kPageSize <= k.pages &&
                           (size > 0 || k.pages == 0);
     const bool resize = !sizeFits && k.pages > 0;
     if (!resize && !k.journal) return {};
+    // Without room for a copy the size record is still mended (the pages are then read,
+    // not written over), but the journal stays: the store then cannot open and nothing is
+    // written at all.
     const std::string copy = keepCopy(false);
-    if (copy.empty()) {
-        engine::log("Settings: no room to keep a copy of the stored database; opened as it is");
-        return {};
-    }
+    if (copy.empty()) engine::log("Settings: no room to keep a copy of the stored database");
     if (resize) {
         const std::string derived = std::to_string(static_cast<long long>(k.pages) * kPageSize);
         lumorra_kvvfs_put("kvvfs-local-sz", derived.c_str());
@@ -170,7 +170,7 @@ std::string mendStoredKeys(const StoredKeys& k) {
             "read as %s bytes (the keys as they were kept as %s*)",
             k.pages, derived.c_str(), copy.c_str());
     }
-    if (k.journal) {
+    if (k.journal && !copy.empty()) {
         lumorra_kvvfs_remove("kvvfs-local-jrnl");
         engine::log(
             "Settings: the stored database had a journal this build cannot replay; "
