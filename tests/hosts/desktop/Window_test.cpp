@@ -266,6 +266,34 @@ TEST_F(Window, ItOpensWhereItWasLeftStartAfterStartWithAndWithoutAWindowManager)
     }
 }
 
+TEST_F(Window, AStoredPlacementThatWouldNotShowOpensTheFirstWindowInstead) {
+    // Each would open too large, or with only a sliver on the 1366 x 768 screen (or, for
+    // numbers near the int maximum, overflow while being checked).
+    for (const char* placement :
+         {"2147483647,0,700,700", "0,2147483647,700,700", "0,0,16384,700", "10,10,411,806",
+          "1302,0,336,691", "-347,0,411,700", "0,700,336,691"}) {
+        SCOPED_TRACE(placement);
+        fs::remove(store());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store().c_str(), &db), SQLITE_OK);
+        const std::string sql =
+            "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+            "INSERT INTO settings VALUES('kKeyDesktopWindow', '" +
+            std::string(placement) + "')";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        start("");
+        EXPECT_EQ(geometry(), "336x691") << "the first window's size";
+        const std::string at = position();
+        const auto comma = at.find(',');
+        ASSERT_NE(comma, std::string::npos) << at;
+        const int x = std::stoi(at.substr(0, comma)), y = std::stoi(at.substr(comma + 1));
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + 336 <= 1366 && y + 691 <= 768) << at;
+        key("ctrl+q");
+        ASSERT_EQ(finished(), 0) << slurp(mDir / "err.txt");
+    }
+}
+
 TEST_F(Window, TheTitleBarAndTaskBarShowTheGamesIcon) {
     start("");
     // _NET_WM_ICON: width, height, then that many ARGB pixels.
