@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,8 +75,26 @@ public:
     void setFrameRect(const Rect& pixels) { mFrameRect = pixels; }
     const Rect& getFrameRect() const { return mFrameRect; }
 
+    // What shows around the frame instead of the clear colour: a small picture (0xAARRGGBB
+    // words, rows top first) laid over the frame as the design area's background is, its
+    // edge carried on outwards, row by row to the sides and column by column above and
+    // below. Given the table's felt, smoothed, the felt around the frame continues the
+    // felt inside it without a seam. Empty: the clear colour.
+    struct Surround {
+        int width = 0, height = 0;
+        std::vector<uint32_t> argb;
+        bool empty() const { return width <= 0 || height <= 0; }
+    };
+    void setSurround(Surround surround) {
+        mSurround = std::move(surround);
+        ++mSurroundSerial;
+        pictureLost();
+    }
+
 protected:
     Rect mFrameRect;
+    Surround mSurround;
+    uint64_t mSurroundSerial = 0;  // counts setSurround calls, for cached copies of it
 };
 
 }  // namespace engine

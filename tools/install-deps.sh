@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the window tests (under a window manager and a Wayland compositor too), the install
   # checks, the Debian package and its lintian check
-  xvfb xauth xdotool x11-utils wmctrl openbox weston desktop-file-utils appstream dpkg-dev man-db
+  xvfb xauth xdotool x11-utils x11-apps wmctrl openbox weston desktop-file-utils appstream dpkg-dev man-db
   lintian
 )
 case "${1:-}" in

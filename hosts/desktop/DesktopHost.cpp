@@ -19,6 +19,7 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/backends/sdl/SdlWindowSurfaceRenderer.h"
+#include "hosts/desktop/Felt.h"
 #include "hosts/desktop/Keys.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Relayout.h"
@@ -439,13 +440,19 @@ int DesktopHost::run(engine::Application& app, const Options& options) {
                           SDL_GetRendererInfo(window->renderer(), &info) == 0 &&
                           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     engine::SdlRenderer* sdlRenderer = nullptr;
+    // The table's felt carried on around the frame (the flat colour only without it).
+    engine::Renderer::Surround felt =
+        feltAround(director.getFileUtils().fullPathForFilename("load_background.png"));
+    if (felt.empty()) engine::log("Desktop: no felt picture around the frame");
     if (software) {
         auto renderer = std::make_unique<engine::SdlWindowSurfaceRenderer>(window->window());
         renderer->pixman().setClearColor(kFelt);
+        renderer->pixman().setSurround(std::move(felt));
         director.setRenderer(std::move(renderer));
     } else {
         auto renderer = std::make_unique<engine::SdlRenderer>(window->renderer());
         renderer->setClearColor(kFelt);
+        renderer->setSurround(std::move(felt));
         sdlRenderer = renderer.get();
         director.setRenderer(std::move(renderer));
     }

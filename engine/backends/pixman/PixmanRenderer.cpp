@@ -106,6 +106,7 @@ PixmanRenderer::PixmanRenderer() = default;
 PixmanRenderer::~PixmanRenderer() {
     dropTextures();
     for (auto& [alpha, mask] : mMasks) pixman_image_unref(mask);
+    if (mSurroundImage) pixman_image_unref(mSurroundImage);
     if (mTarget) pixman_image_unref(mTarget);
 }
 
@@ -277,6 +278,36 @@ PixelRect PixmanRenderer::pixelBox(const Rect& design, int margin) const {
     const int left = int(std::floor(x0)) - margin, right = int(std::ceil(x1)) + margin;
     const int top = int(std::floor(y0)) - margin, bottom = int(std::ceil(y1)) + margin;
     return {left, top, right - left, bottom - top};
+}
+
+void PixmanRenderer::paintSurround(const PixelRect& area) {
+    if (area.empty()) return;
+    if (mSurround.empty() || mViewport.w <= 0 || mViewport.h <= 0) {
+        clear(area);
+        return;
+    }
+    if (!mSurroundImage || mSurroundImageSerial != mSurroundSerial) {
+        if (mSurroundImage) pixman_image_unref(mSurroundImage);
+        mSurroundImage =
+            pixman_image_create_bits(PIXMAN_x8r8g8b8, mSurround.width, mSurround.height,
+                                     mSurround.argb.data(), mSurround.width * 4);
+        mSurroundImageSerial = mSurroundSerial;
+        if (!mSurroundImage) {
+            clear(area);
+            return;
+        }
+    }
+    // Target pixels to surround pixels: the picture spans the viewport; past its edges the
+    // edge's own pixels carry on (pad), smoothly between them (bilinear).
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale,
+                                pixman_double_to_fixed(double(mSurround.width) / mViewport.w),
+                                pixman_double_to_fixed(double(mSurround.height) / mViewport.h));
+    pixman_image_set_transform(mSurroundImage, &scale);
+    pixman_image_set_repeat(mSurroundImage, PIXMAN_REPEAT_PAD);
+    pixman_image_set_filter(mSurroundImage, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_composite32(PIXMAN_OP_SRC, mSurroundImage, nullptr, mTarget, area.x - mViewport.x,
+                             area.y - mViewport.y, 0, 0, area.x, area.y, area.w, area.h);
 }
 
 void PixmanRenderer::clear(const PixelRect& area) {
@@ -487,11 +518,12 @@ void PixmanRenderer::render(const DrawList& list, Size designSize) {
         mTop = designSize.height;
         const bool surroundings = mNewTarget && !contains(mViewport, whole);
         if (surroundings) {
-            // Around the design area: the clear colour, drawn only where the frame is not.
-            clear(PixelRect{0, 0, mWidth, view.y});
-            clear(PixelRect{0, view.y + view.h, mWidth, mHeight - view.y - view.h});
-            clear(PixelRect{0, view.y, view.x, view.h});
-            clear(PixelRect{view.x + view.w, view.y, mWidth - view.x - view.w, view.h});
+            // Around the design area: the surround (or the clear colour), drawn only where
+            // the frame is not.
+            paintSurround(PixelRect{0, 0, mWidth, view.y});
+            paintSurround(PixelRect{0, view.y + view.h, mWidth, mHeight - view.y - view.h});
+            paintSurround(PixelRect{0, view.y, view.x, view.h});
+            paintSurround(PixelRect{view.x + view.w, view.y, mWidth - view.x - view.w, view.h});
         }
         markListed(list);
         boxQuads(list);

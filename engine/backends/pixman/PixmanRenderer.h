@@ -103,10 +103,13 @@ private:
     void releasePixels(const Texture& texture);
     void returnReleasedMemory();
     void clear(const PixelRect& area);
+    void paintSurround(const PixelRect& area);
     void evictUnused();
     PixelRect pixelBox(const Rect& design, int margin) const;
 
     pixman_image* mTarget = nullptr;
+    pixman_image* mSurroundImage = nullptr;  // over mSurround's pixels
+    uint64_t mSurroundImageSerial = 0;
     std::vector<uint32_t> mOwnPixels;
     uint32_t* mPixels = nullptr;
     int mWidth = 0, mHeight = 0, mStride = 0;

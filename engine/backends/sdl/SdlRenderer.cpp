@@ -55,6 +55,8 @@ void SdlRenderer::dropTextures() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
     mScaled.clear();
+    if (mSurroundTexture) SDL_DestroyTexture(mSurroundTexture);
+    mSurroundTexture = nullptr;
     mScaledPixels = 0;
 }
 
@@ -185,6 +187,38 @@ void SdlRenderer::flushBatch(SDL_Texture* texture, bool additive) {
     mIndices.clear();
 }
 
+void SdlRenderer::drawSurround(int outW, int outH) {
+    if (mSurround.empty()) return;
+    if (!mSurroundTexture || mSurroundTextureSerial != mSurroundSerial) {
+        if (mSurroundTexture) SDL_DestroyTexture(mSurroundTexture);
+        mSurroundTexture =
+            SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                              mSurround.width, mSurround.height);
+        mSurroundTextureSerial = mSurroundSerial;
+        if (!mSurroundTexture) return;
+        SDL_UpdateTexture(mSurroundTexture, nullptr, mSurround.argb.data(), mSurround.width * 4);
+        SDL_SetTextureScaleMode(mSurroundTexture, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(mSurroundTexture, SDL_BLENDMODE_NONE);
+    }
+    // The picture's edge column (row), stretched along the frame's side and carried on
+    // across the strip beside it.
+    const SDL_Rect v = mViewport;
+    const int w = mSurround.width, h = mSurround.height;
+    const struct {
+        SDL_Rect from, to;
+    } strips[] = {
+        {{0, 0, 1, h}, {0, v.y, v.x, v.h}},
+        {{w - 1, 0, 1, h}, {v.x + v.w, v.y, outW - v.x - v.w, v.h}},
+        {{0, 0, w, 1}, {v.x, 0, v.w, v.y}},
+        {{0, h - 1, w, 1}, {v.x, v.y + v.h, v.w, outH - v.y - v.h}},
+    };
+    for (const auto& strip : strips) {
+        if (strip.to.w > 0 && strip.to.h > 0) {
+            SDL_RenderCopy(mRenderer, mSurroundTexture, &strip.from, &strip.to);
+        }
+    }
+}
+
 void SdlRenderer::present() {
     if (!mDrawn) return;
     mDrawn = false;
@@ -207,6 +241,7 @@ void SdlRenderer::render(const DrawList& list, Size designSize) {
         mViewport = SDL_Rect{
             int(std::lround(mFrameRect.origin.x)), int(std::lround(mFrameRect.origin.y)),
             int(std::lround(mFrameRect.size.width)), int(std::lround(mFrameRect.size.height))};
+        drawSurround(outW, outH);
         SDL_RenderSetViewport(mRenderer, &mViewport);
         outW = mViewport.w;
         outH = mViewport.h;

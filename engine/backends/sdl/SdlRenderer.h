@@ -52,6 +52,8 @@ private:
     bool copyAxisAligned(const DrawQuad& quad, const Uploaded& texture, float sx, float sy,
                          float top);
     void evictUnused();
+    // The surround's strips beside the frame, on an output of outW x outH pixels.
+    void drawSurround(int outW, int outH);
     SDL_Texture* scaledCopy(uint64_t id, const Uploaded& texture, const SDL_Rect& src, int w,
                             int h);
 
@@ -69,6 +71,8 @@ private:
     SDL_Renderer* mRenderer = nullptr;
     bool mOwnsRenderer = false;
     Color4B mClear{0, 0, 0, 255};
+    SDL_Texture* mSurroundTexture = nullptr;
+    uint64_t mSurroundTextureSerial = 0;
     SDL_Rect mViewport{};  // the frame's rectangle, when one is set
     std::unordered_map<uint64_t, Uploaded> mTextures;
     uint64_t mFrame = 0;

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -379,4 +381,69 @@ TEST_F(Window, OnAWaylandCompositorWithoutAGpuTheGameDrawsAndNothingComplains) {
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << err;
     EXPECT_EQ(err.find("cannot draw"), std::string::npos) << err;
     EXPECT_EQ(err.find("xkbcommon"), std::string::npos) << err;
+}
+
+namespace {
+
+// The screen as `xwd -root` writes it: a big-endian header of 25 words, the colour map,
+// then rows of pixels.
+struct Screen {
+    int width = 0, height = 0, bytesPerPixel = 0, bytesPerLine = 0;
+    bool lsbFirst = true;
+    std::string bytes;
+    size_t start = 0;
+    bool read(const std::string& file) {
+        bytes = slurp(file);
+        if (bytes.size() < 100) return false;
+        auto word = [&](int i) {
+            uint32_t v = 0;
+            for (int b = 0; b < 4; ++b) v = v << 8 | uint8_t(bytes[size_t(i) * 4 + size_t(b)]);
+            return v;
+        };
+        width = int(word(4));
+        height = int(word(5));
+        lsbFirst = word(7) == 0;
+        bytesPerPixel = int(word(11)) / 8;
+        bytesPerLine = int(word(12));
+        start = size_t(word(0)) + size_t(word(19)) * 12;
+        return bytesPerPixel >= 3 && bytes.size() >= start + size_t(bytesPerLine) * size_t(height);
+    }
+    // Red, green and blue at (x, y).
+    std::array<int, 3> at(int x, int y) const {
+        const size_t p =
+            start + size_t(y) * size_t(bytesPerLine) + size_t(x) * size_t(bytesPerPixel);
+        const auto byte = [&](size_t i) { return int(uint8_t(bytes[p + i])); };
+        if (lsbFirst) return {byte(2), byte(1), byte(0)};
+        return {byte(size_t(bytesPerPixel) - 3), byte(size_t(bytesPerPixel) - 2),
+                byte(size_t(bytesPerPixel) - 1)};
+    }
+};
+
+}  // namespace
+
+TEST_F(Window, TheFeltAroundTheFrameContinuesTheTablesFeltWithoutASeam) {
+    start("--size 1000x700");
+    const std::string at = position();
+    const int x0 = std::stoi(at), y0 = std::stoi(at.substr(at.find(',') + 1));
+    ASSERT_EQ(run("xwd -root -silent -out " + quote((mDir / "screen.xwd").string())), "");
+    Screen screen;
+    ASSERT_TRUE(screen.read((mDir / "screen.xwd").string()));
+    // The frame: 438 x 700 at x = 281 in the window (as in the test above). Across each of
+    // its side edges the colour changes no more than the felt's own grain does, where a flat
+    // colour around it stood out by some 45 levels of green.
+    const int edges[] = {x0 + 281, x0 + 281 + 438 - 1};
+    int rows = 0, smooth = 0;
+    for (int y = y0 + 20; y < y0 + 680; y += 10) {
+        for (const int edge : edges) {
+            const int outside = edge == edges[0] ? edge - 1 : edge + 1;
+            const auto a = screen.at(outside, y), b = screen.at(edge, y);
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[c] - b[c]));
+            ++rows;
+            if (worst <= 10) ++smooth;
+        }
+    }
+    EXPECT_GE(smooth * 10, rows * 9) << smooth << " of " << rows << " edge points are smooth";
+    key("ctrl+q");
+    EXPECT_EQ(finished(), 0);
 }

@@ -55,6 +55,18 @@ std::vector<uint32_t> pixelsOf(const PixmanRenderer& r) {
     return std::vector<uint32_t>(r.pixels(), r.pixels() + size_t(r.width()) * size_t(r.height()));
 }
 
+// A 2 x 4 surround: the left column reds growing downwards, the right column blues.
+engine::Renderer::Surround twoColumns() {
+    engine::Renderer::Surround s;
+    s.width = 2;
+    s.height = 4;
+    for (uint32_t row = 0; row < 4; ++row) {
+        s.argb.push_back(0xff000000u | (0x10u * (row + 1)) << 16);
+        s.argb.push_back(0xff000000u | (0x10u * (row + 1)));
+    }
+    return s;
+}
+
 struct Renderer : ::testing::Test {
     PixmanRenderer renderer;
     const Size design{float(kFrame), float(kFrame)};
@@ -136,6 +148,30 @@ TEST_F(Renderer, TheAreaAroundTheViewportIsDrawnOnlyWhenNew) {
     renderer.pictureLost();  // a window uncovered: all of it again
     draw({quad(face, 0, 0, 200, 200)});
     EXPECT_EQ(renderer.changedRects(), std::vector<PixelRect>{whole});
+}
+
+TEST_F(Renderer, AroundTheViewportTheSurroundsEdgeCarriesOn) {
+    // The frame in the middle third; the surround laid over it, its edge carried outwards.
+    renderer.setViewport({50, 0, 100, 200});
+    renderer.setClearColor({9, 8, 7, 255});
+    renderer.setSurround(twoColumns());
+    draw({});
+    const uint32_t* px = renderer.pixels();
+    auto at = [&](int x, int y) { return px[y * kFrame + x] & 0xffffffu; };
+    for (int y = 0; y < kFrame; ++y) {
+        SCOPED_TRACE(y);
+        // The same all across each side (no streaks, nothing of the clear colour) ...
+        EXPECT_EQ(at(0, y), at(49, y));
+        EXPECT_EQ(at(150, y), at(199, y));
+        // ... the left edge's reds on the left, the right edge's blues on the right.
+        EXPECT_EQ(at(10, y) & 0x00ffffu, 0u);
+        EXPECT_EQ(at(190, y) & 0xffff00u, 0u);
+    }
+    EXPECT_EQ(at(10, 0), 0x100000u);  // the top row's colour at the top
+    EXPECT_EQ(at(10, 199), 0x400000u);
+    EXPECT_GT(at(10, 100), at(10, 60));  // and smoothly between
+    EXPECT_EQ(at(190, 0), 0x000010u);
+    EXPECT_EQ(at(190, 199), 0x000040u);
 }
 
 }  // namespace

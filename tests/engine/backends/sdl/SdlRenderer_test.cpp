@@ -174,6 +174,38 @@ TEST_F(SceneRender, TintDarkensAndOpacityCascades) {
     EXPECT_LT(tinted.r, plain.r);
 }
 
+// A 2 x 4 surround: the left column reds growing downwards, the right column blues.
+engine::Renderer::Surround twoColumns() {
+    engine::Renderer::Surround s;
+    s.width = 2;
+    s.height = 4;
+    for (uint32_t row = 0; row < 4; ++row) {
+        s.argb.push_back(0xff000000u | (0x10u * (row + 1)) << 16);
+        s.argb.push_back(0xff000000u | (0x10u * (row + 1)));
+    }
+    return s;
+}
+
+TEST(SdlRenderer, AroundTheFrameTheSurroundsEdgeCarriesOn) {
+    Canvas canvas(200, 200);
+    canvas.renderer->setFrameRect(Rect(50, 0, 100, 200));
+    canvas.renderer->setClearColor({9, 8, 7, 255});
+    canvas.renderer->setSurround(twoColumns());
+    canvas.renderer->render(DrawList(), Size(100, 200));
+    for (int y = 0; y < 200; y += 7) {
+        SCOPED_TRACE(y);
+        const Color4B left = canvas.at(10, y), right = canvas.at(190, y);
+        EXPECT_EQ(canvas.at(0, y).r, canvas.at(49, y).r);
+        EXPECT_EQ(left.g + left.b, 0);
+        EXPECT_GE(left.r, 0x10 - 2);
+        EXPECT_LE(left.r, 0x40 + 2);
+        EXPECT_EQ(right.r + right.g, 0);
+        EXPECT_GE(right.b, 0x10 - 2);
+    }
+    EXPECT_LE(canvas.at(10, 0).r, 0x14);  // the top row's colour at the top
+    EXPECT_GE(canvas.at(10, 199).r, 0x3c);
+}
+
 TEST(SdlRenderer, DesignAreaIsStretchedOverTheWholeOutputWithYUp) {
     // A 100 x 100 design area on a 300 x 150 picture (both axes stretched independently),
     // a small green quad in the design's bottom-left corner.
