@@ -259,7 +259,12 @@ void SolverAssistant::advanceSearch() {
     if (engine::Director::getInstance().isClockSimulated()) {
         for (std::uint64_t done = 0; done < kNodesPerFrame; done += 256) v = mSearch.step(256);
     } else {
-        v = mSearch.advance(kSlice);
+        // Small steps with the clock read between them: a position of 104 cards can take
+        // tens of microseconds, so a coarser check would overrun the frame's share.
+        const auto deadline = std::chrono::steady_clock::now() + kSlice;
+        do {
+            v = mSearch.step(kNodesPerStep);
+        } while (v == solver::Verdict::Searching && std::chrono::steady_clock::now() < deadline);
     }
     if (v == solver::Verdict::Searching) return;
     if (mPhase == Phase::Current)
