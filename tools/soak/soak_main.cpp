@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "assist/SolverAssistant.h"
 #include "collection/AppDelegate.h"
 #include "collection/Games.h"
 #include "engine/Button.h"
@@ -70,6 +71,7 @@ struct Options {
 
 struct ModeTally {
     long actions = 0, games = 0, wins = 0, solved = 0;
+    long finishes = 0, finishesWon = 0, notices = 0;
 };
 
 class Soak {
@@ -177,6 +179,37 @@ private:
         if (!scene) return;
         checkTable(*scene, undoPress);
         noteWin(*scene, m);
+        if (!mWon) checkAssistant(*scene, m);
+    }
+
+    // The solver at the table must never be wrong: a Finish that shows wins when tapped
+    // (tried on some of them, so that games still get played), and each "no winning line"
+    // notice is counted.
+    void checkAssistant(KVGameScene& scene, int m) {
+        auto* assistant = dynamic_cast<assist::SolverAssistant*>(scene.assistant());
+        if (!assistant) return;
+        const size_t toasts = noticesIn(scene);
+        if (toasts > mNoticesSeen) mTally[m].notices += long(toasts - mNoticesSeen);
+        mNoticesSeen = toasts;
+        if (!assistant->finishShown() || !coin(0.1)) return;
+        ++mTally[m].finishes;
+        assistant->finish();
+        settle(assist::SolverAssistant::kFinishSeconds + 1.5);
+        noteWin(scene, m);
+        if (mWon)
+            ++mTally[m].finishesWon;
+        else
+            violation(scene, "the Finish did not win: " + piles(scene).dump());
+        mPlan.reset();
+    }
+
+    size_t noticesIn(const KVGameScene& scene) {
+        nlohmann::json out;
+        scene.describe(out);
+        size_t n = 0;
+        for (const auto& t : out.value("toasts", nlohmann::json::array()))
+            n += t.get<std::string>().starts_with("No winning line");
+        return n;
     }
 
     bool coin(double p) { return std::uniform_real_distribution<double>(0, 1)(mRandom) < p; }
@@ -210,6 +243,7 @@ private:
         if (KVGameScene* scene = game()) {
             ++mTally[modeIndex(*scene)].games;
             mWon = !scene->isPlaying();
+            mNoticesSeen = 0;
             mPlan.reset();
             mBaseline.reset();
         }
@@ -403,10 +437,11 @@ private:
         out["audioRecordKept"] = mHost->audio().played().size();
         out["audioPlayed"] = mHost->audio().playedCount();
         for (int m = 0; m < modeCount(); ++m) {
-            out["modes"][solver::modeName(modeOf(m))] = {{"actions", mTally[m].actions},
-                                                         {"games", mTally[m].games},
-                                                         {"wins", mTally[m].wins},
-                                                         {"solved", mTally[m].solved}};
+            out["modes"][solver::modeName(modeOf(m))] = {
+                {"actions", mTally[m].actions},   {"games", mTally[m].games},
+                {"wins", mTally[m].wins},         {"solved", mTally[m].solved},
+                {"finishes", mTally[m].finishes}, {"finishesWon", mTally[m].finishesWon},
+                {"notices", mTally[m].notices}};
         }
         nlohmann::json curve = nlohmann::json::array();
         for (const auto& [actions, kb] : mMemory) curve.push_back({actions, kb});
@@ -421,6 +456,7 @@ private:
     long mActions = 0, mViolations = 0, mFullUndos = 0;
     std::vector<ModeTally> mTally = std::vector<ModeTally>(soakModes().size());
     bool mWon = false;
+    size_t mNoticesSeen = 0;  // in the scene's toasts, which a new scene starts afresh
     std::optional<solver::Answer> mPlan;
     size_t mPlanStep = 0;
     long mNextSolve = 0;
