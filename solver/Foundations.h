@@ -13,9 +13,11 @@ int homeTop(const Position& s, int suit) {
     return rank ? CardRules::indexOf(rank, suit) : CardRules::kNoCard;
 }
 
+// CardRules::foundationTakes(homeTop(s, suit), card), counted: a foundation holding n cards
+// of the suit takes the card of rank n + 1 (tests/solver check that the two agree).
 template <class Position>
 bool goesHome(const Position& s, int card) {
-    return CardRules::foundationTakes(homeTop(s, CardRules::suitOfIndex(card)), card);
+    return CardRules::rankOfIndex(card) == s.home[CardRules::suitOfIndex(card) - 1] + 1;
 }
 
 // A card that nothing left on the table could still want to lie on (its one-lower cards of

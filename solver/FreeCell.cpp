@@ -19,15 +19,13 @@ void sendHome(FreeCellPosition& s, int card) { ++s.home[suitOfIndex(card) - 1]; 
 
 // How far the next card of each suit lies from play: the cards above it in its column.
 int distance(const FreeCellPosition& s) {
+    std::array<std::uint8_t, 53> above{};  // 0: not in a column (or on top)
+    for (const auto& col : s.columns)
+        for (int i = 0; i < col.size; ++i)
+            above[col.at(i)] = static_cast<std::uint8_t>(col.size - 1 - i);
     int total = 0;
-    for (int suit = 1; suit <= 4; ++suit) {
-        if (s.home[suit - 1] == 13) continue;
-        const int want = indexOf(s.home[suit - 1] + 1, suit);
-        for (const auto& col : s.columns) {
-            for (int i = 0; i < col.size; ++i)
-                if (col.at(i) == want) total += col.size - 1 - i;
-        }
-    }
+    for (int suit = 1; suit <= 4; ++suit)
+        if (s.home[suit - 1] < 13) total += above[indexOf(s.home[suit - 1] + 1, suit)];
     return total;
 }
 

@@ -57,10 +57,23 @@ inline std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     return h * 0x100000001b3ULL;
 }
 
+// A pile's key: its cards packed eight to a word, so that a column costs a few mixes
+// rather than one a card.
 template <int Capacity>
 std::uint64_t pileKey(const Pile<Capacity>& pile) {
-    std::uint64_t h = 0xcbf29ce484222325ULL ^ pile.down;
-    for (int i = 0; i < pile.size; ++i) h = mix(h, pile.cards[i]);
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ (std::uint64_t{pile.down} << 8 | pile.size);
+    std::uint64_t word = 0;
+    int shift = 0;
+    for (int i = 0; i < pile.size; ++i) {
+        word |= std::uint64_t{pile.cards[i]} << shift;
+        shift += 8;
+        if (shift == 64) {
+            h = mix(h, word);
+            word = 0;
+            shift = 0;
+        }
+    }
+    if (shift) h = mix(h, word);
     return mix(h, pile.size);
 }
 

@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
          << "A deal is \"lost\" only when the sound search (automatic moves and equivalences "
             "proven not to lose a line, see `solver/README.md`) exhausted its positions and a "
             "second, plain search with the transposition table alone (no automatic move, no "
-            "pruning, exact keys) exhausted them too. Over the tables above: "
+            "pruning) exhausted them too. Over the tables above: "
          << lostTotal << " deals lost and proven twice; " << disagreed
          << " where the plain search found a win the sound search had missed; " << unconfirmed
          << " where the plain search ran out of budget first (counted unknown).\n\n"
