@@ -68,14 +68,13 @@ bool Preferences::getNoWinningLineNotice() const {
 }
 void Preferences::setNoWinningLineNotice(bool on) { keep(kKeyNoWinningLineNotice, on); }
 
-std::string Preferences::faceFolder() const {
-    const bool four = getCardFaces() == CardFaces::FourColour;
-    if (getLargeCorners()) return four ? "cards_four_large" : "cards_large";
-    return four ? "cards_four" : "cards_new";
-}
-
 std::string Preferences::facePicture(int index) const {
-    return faceFolder() + "/poker" + std::to_string(index) + ".png";
+    const int suit = (index - 1) / 13 + 1;
+    const bool clubsOrDiamonds = suit == 2 || suit == 3;
+    const bool fourInks = getCardFaces() == CardFaces::FourColour && clubsOrDiamonds;
+    const char* folder = getLargeCorners() ? (fourInks ? "cards_four_large" : "cards_large")
+                                           : (fourInks ? "cards_four" : "cards_new");
+    return std::string(folder) + "/poker" + std::to_string(index) + ".png";
 }
 
 void Preferences::cardLookChanged() {

@@ -42,10 +42,10 @@ public:
 
     // The stored and dumped names of the card faces: "classic", "four-colour".
     static const char* cardFacesName(CardFaces faces);
-    // The asset folder of the card faces in the chosen look: "cards_new" (the classic deck),
-    // "cards_four", "cards_large" or "cards_four_large" (the asset generator draws them all).
-    std::string faceFolder() const;
-    // Face picture `index` (1..52) in that folder: "cards_new/poker14.png", ...
+    // Face picture `index` (1..52) in the chosen look: "cards_new/poker14.png" for the
+    // classic deck, the same name in "cards_large", "cards_four" or "cards_four_large" for
+    // the others. Four inks change only the clubs and the diamonds, so a four-ink spade or
+    // heart is the two-ink picture (the asset generator draws each picture once).
     std::string facePicture(int index) const;
 
 private:

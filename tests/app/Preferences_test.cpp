@@ -55,7 +55,6 @@ TEST_F(PreferencesTest, DefaultsAreSoundOnClassicFacesClassicCorners) {
     EXPECT_TRUE(prefs().getSound());
     EXPECT_EQ(prefs().getCardFaces(), CardFaces::Classic);
     EXPECT_FALSE(prefs().getLargeCorners());
-    EXPECT_EQ(prefs().faceFolder(), "cards_new");
     EXPECT_EQ(prefs().facePicture(14), "cards_new/poker14.png");
 }
 
@@ -63,9 +62,14 @@ TEST_F(PreferencesTest, EachChoiceTakesEffectAndIsKeptAcrossARestart) {
     prefs().setSound(false);
     EXPECT_TRUE(Sound::getInstance().getSoundOff());
     prefs().setCardFaces(CardFaces::FourColour);
-    EXPECT_EQ(prefs().facePicture(1), "cards_four/poker1.png");
+    // Four inks change the clubs and diamonds; spades and hearts keep their two-ink pictures.
+    EXPECT_EQ(prefs().facePicture(14), "cards_four/poker14.png");
+    EXPECT_EQ(prefs().facePicture(39), "cards_four/poker39.png");
+    EXPECT_EQ(prefs().facePicture(1), "cards_new/poker1.png");
+    EXPECT_EQ(prefs().facePicture(52), "cards_new/poker52.png");
     prefs().setLargeCorners(true);
-    EXPECT_EQ(prefs().facePicture(52), "cards_four_large/poker52.png");
+    EXPECT_EQ(prefs().facePicture(27), "cards_four_large/poker27.png");
+    EXPECT_EQ(prefs().facePicture(52), "cards_large/poker52.png");
 
     start();
     EXPECT_FALSE(prefs().getSound());
@@ -74,11 +78,11 @@ TEST_F(PreferencesTest, EachChoiceTakesEffectAndIsKeptAcrossARestart) {
     EXPECT_TRUE(prefs().getLargeCorners());
 
     prefs().setCardFaces(CardFaces::Classic);
-    EXPECT_EQ(prefs().facePicture(52), "cards_large/poker52.png");
+    EXPECT_EQ(prefs().facePicture(27), "cards_large/poker27.png");
     prefs().setSound(true);
     start();
     EXPECT_TRUE(prefs().getSound());
-    EXPECT_EQ(prefs().faceFolder(), "cards_large");
+    EXPECT_EQ(prefs().facePicture(27), "cards_large/poker27.png");
     EXPECT_EQ(store().getIntegerForKey(Preferences::kKeySoundOff, -1), 0);
     EXPECT_EQ(store().getStringForKey(Preferences::kKeyCardFaces), "classic");
     EXPECT_EQ(store().getIntegerForKey(Preferences::kKeyLargeCorners, -1), 1);
@@ -120,12 +124,12 @@ TEST_F(PreferencesTest, DamagedStoredValuesReadAsTheDefaults) {
         EXPECT_FALSE(Sound::getInstance().getSoundOff());
         EXPECT_EQ(prefs().getCardFaces(), CardFaces::Classic);
         EXPECT_FALSE(prefs().getLargeCorners());
-        EXPECT_EQ(prefs().faceFolder(), "cards_new");
+        EXPECT_EQ(prefs().facePicture(27), "cards_new/poker27.png");
 
         prefs().setCardFaces(CardFaces::FourColour);
         prefs().setLargeCorners(true);
         start();
-        EXPECT_EQ(prefs().faceFolder(), "cards_four_large");
+        EXPECT_EQ(prefs().facePicture(27), "cards_four_large/poker27.png");
         prefs().setCardFaces(CardFaces::Classic);
         prefs().setLargeCorners(false);
     }

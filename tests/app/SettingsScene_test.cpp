@@ -145,8 +145,10 @@ TEST_F(SettingsSceneTest, ChoicesTakeEffectAtOnceAndAreStored) {
     for (const std::string& f : previewFiles()) EXPECT_NE(f.find("cards_new/"), std::string::npos);
     tap("Card faces: Classic");
     tap("Large corners: Off");
-    for (const std::string& f : previewFiles())
-        EXPECT_NE(f.find("cards_four_large/"), std::string::npos) << f;
+    // The ace of spades, queen of clubs, ten of diamonds and king of hearts.
+    EXPECT_EQ(previewFiles(), (std::vector<std::string>{
+                                  "cards_large/poker1.png", "cards_four_large/poker25.png",
+                                  "cards_four_large/poker36.png", "cards_large/poker52.png"}));
     engine::SettingsStore& store = engine::Director::getInstance().getSettings();
     EXPECT_EQ(store.getStringForKey(Preferences::kKeyCardFaces), "four-colour");
     EXPECT_EQ(store.getIntegerForKey(Preferences::kKeyLargeCorners, -1), 1);

@@ -130,11 +130,13 @@ TEST(CardLook, ChangingItMidGameKeepsTheGameAndOnlyChangesThePictures) {
             EXPECT_EQ(reskinned[i].cards, plain[i].cards);
             ASSERT_EQ(reskinned[i].faces.size(), plain[i].faces.size());
             for (size_t c = 0; c < plain[i].faces.size(); ++c) {
-                std::string expected = plain[i].faces[c];
-                const size_t slash = expected.find("cards_new/");
-                ASSERT_NE(slash, std::string::npos) << expected;
-                expected.replace(slash, 9, "cards_four_large");
-                EXPECT_EQ(reskinned[i].faces[c], expected);
+                // The same card in the large-corner look, in four inks for clubs and diamonds.
+                const int index = plain[i].cards[c][0].get<int>();
+                const int suit = (index - 1) / 13 + 1;
+                const std::string name = "/poker" + std::to_string(index) + ".png";
+                EXPECT_EQ(plain[i].faces[c], "cards_new" + name);
+                EXPECT_EQ(reskinned[i].faces[c],
+                          (suit == 2 || suit == 3 ? "cards_four_large" : "cards_large") + name);
             }
         }
     }

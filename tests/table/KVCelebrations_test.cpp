@@ -213,8 +213,10 @@ TEST_F(CelebrationTest, ChangingTheCardLookLetsTheCelebrationGoOn) {
     const auto reskinned = celebrate(true);
     EXPECT_EQ(reskinned, plain);
     for (KVCard* card : cards) {
+        const int suit = card->getKindCard();
         EXPECT_EQ(card->getFacePicture()->getTexture()->getSource(),
-                  "cards_four/poker" + std::to_string(card->getIndex()) + ".png");
+                  std::string(suit == 2 || suit == 3 ? "cards_four/" : "cards_new/") + "poker" +
+                      std::to_string(card->getIndex()) + ".png");
     }
     Preferences::getInstance().setCardFaces(CardFaces::Classic);
 }

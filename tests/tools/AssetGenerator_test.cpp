@@ -133,6 +133,16 @@ TEST_F(AssetGeneratorTest, TwoRunsWriteIdenticalBytes) {
     const auto a = readTree(mDir / "a");
     const auto b = readTree(mDir / "b");
     ASSERT_GE(a.size(), 53u + 8u);
+    // Every face once: four inks change only the clubs and diamonds, so the four-ink folders
+    // hold those 26 faces and nothing else.
+    for (const char* folder : {"cards_four", "cards_four_large"}) {
+        for (int index = 1; index <= 52; ++index) {
+            const std::string file =
+                std::string(folder) + "/poker" + std::to_string(index) + ".png";
+            const int suit = (index - 1) / 13 + 1;
+            EXPECT_EQ(a.count(file), suit == 2 || suit == 3 ? 1u : 0u) << file;
+        }
+    }
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [name, bytes] : a) {
         auto other = b.find(name);

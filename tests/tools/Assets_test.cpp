@@ -62,8 +62,16 @@ std::string cardFile(int index) { return "cards_new/poker" + std::to_string(inde
 // are only in the classic one.
 const char* const kFaceFolders[] = {"cards_new", "cards_four", "cards_large", "cards_four_large"};
 
+// Face `index` of the look whose folder is `folder`: four inks change only the clubs and the
+// diamonds, so a four-ink spade or heart is the two-ink picture of the same corner size.
 std::string faceFile(const std::string& folder, int index) {
-    return folder + "/poker" + std::to_string(index) + ".png";
+    const int suit = (index - 1) / 13 + 1;
+    std::string in = folder;
+    if (suit == 1 || suit == 4) {
+        if (folder == "cards_four") in = "cards_new";
+        if (folder == "cards_four_large") in = "cards_large";
+    }
+    return in + "/poker" + std::to_string(index) + ".png";
 }
 
 // WCAG 2 relative luminance and contrast ratio.

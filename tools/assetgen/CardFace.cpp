@@ -209,8 +209,10 @@ void centreScaled(cairo_t* cr, double scale) {
 
 }  // namespace
 
-std::string faceFolder(FaceStyle style) {
-    if (style.inks == Inks::Four) return style.largeCorners ? "cards_four_large" : "cards_four";
+std::string faceFolder(FaceStyle style, int index) {
+    const int suit = (index - 1) / 13 + 1;
+    if (style.inks == Inks::Four && (suit == Clubs || suit == Diamonds))
+        return style.largeCorners ? "cards_four_large" : "cards_four";
     return style.largeCorners ? "cards_large" : "cards_new";
 }
 

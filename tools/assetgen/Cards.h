@@ -24,9 +24,12 @@ struct FaceStyle {
 // The four styles, classic first.
 inline constexpr FaceStyle kFaceStyles[] = {
     {Inks::Two, false}, {Inks::Four, false}, {Inks::Two, true}, {Inks::Four, true}};
-// The asset folder holding a style's faces: "cards_new" (classic), "cards_four",
-// "cards_large", "cards_four_large"; the back and the pile marker are only in "cards_new".
-std::string faceFolder(FaceStyle style);
+// The asset folder holding face `index` (1..52) of a style: "cards_new" (classic),
+// "cards_four", "cards_large", "cards_four_large". Four inks change only the clubs and the
+// diamonds, so the four-ink folders hold those 26 and a four-ink spade or heart is the
+// two-ink picture of the same corner size. The back and the pile marker are only in
+// "cards_new".
+std::string faceFolder(FaceStyle style, int index);
 
 // index 1..52: suit = (index - 1) / 13 + 1 (spades, clubs, diamonds, hearts), rank 1..13.
 Surface drawCardFace(int index, FaceStyle style = {});

@@ -42,11 +42,16 @@ int usage() {
 
 // Stops at the first file that cannot be written: the folder is then unusable anyway.
 bool writeAll(const std::string& dir) {
-    for (const FaceStyle& style : kFaceStyles)
-        for (int i = 1; i <= 52; ++i)
-            if (!writePng(drawCardFace(i, style),
-                          dir + "/" + faceFolder(style) + "/poker" + std::to_string(i) + ".png"))
+    // Each picture once: a four-ink spade or heart is the two-ink one (faceFolder).
+    for (const FaceStyle& style : kFaceStyles) {
+        for (int i = 1; i <= 52; ++i) {
+            const bool own = faceFolder(style, i) != faceFolder({Inks::Two, style.largeCorners}, i);
+            if ((style.inks == Inks::Two || own) &&
+                !writePng(drawCardFace(i, style),
+                          dir + "/" + faceFolder(style, i) + "/poker" + std::to_string(i) + ".png"))
                 return false;
+        }
+    }
     const char* icons[] = {"iconBich", "iconTep", "iconRo", "iconCo"};
     for (int suit = 1; suit <= 4; ++suit)
         if (!writePng(drawSuitParticle(suit), dir + "/particles/" + icons[suit - 1] + ".png"))
