@@ -1,8 +1,9 @@
 // The solver beside play: positions from real games (each deal of the game's own code, then
 // some of a winning line and some random legal moves, as a player drifts off it), each
 // searched as a scene would search it: the live limits, 2 ms slices, one thread. Reports the
-// time to a verdict (median and 99th percentile over the sample), the most memory any one
-// search held, and how often the verdict was "unknown".
+// time to a verdict (median and 99th percentile over the sample), how long one slice really
+// took (99th percentile and longest, the end that frees a search included), the most
+// memory any one search held, and how often the verdict was "unknown".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -87,6 +88,7 @@ const std::vector<solver::Position>& sample(Mode mode) {
 void BM_LiveVerdict(benchmark::State& state, Mode mode) {
     const auto& positions = sample(mode);
     std::vector<double> ms;
+    std::vector<double> slices;
     std::size_t peak = 0, unknown = 0;
     for (auto _ : state) {
         ms.clear();
@@ -95,7 +97,13 @@ void BM_LiveVerdict(benchmark::State& state, Mode mode) {
             solver::Solver search;
             const auto began = std::chrono::steady_clock::now();
             search.start(solver::rulesOf(mode), p, solver::Limits{.seconds = 1});
-            while (search.verdict() == solver::Verdict::Searching) search.advance(kSlice);
+            while (search.verdict() == solver::Verdict::Searching) {
+                const auto before = std::chrono::steady_clock::now();
+                search.advance(kSlice);
+                slices.push_back(std::chrono::duration<double, std::milli>(
+                                     std::chrono::steady_clock::now() - before)
+                                     .count());
+            }
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
                     .count());
@@ -106,6 +114,9 @@ void BM_LiveVerdict(benchmark::State& state, Mode mode) {
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    std::sort(slices.begin(), slices.end());
+    state.counters["slice_p99_ms"] = slices.empty() ? 0 : slices[slices.size() * 99 / 100];
+    state.counters["slice_max_ms"] = slices.empty() ? 0 : slices.back();
     state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
     state.counters["unknown_pct"] = 100.0 * static_cast<double>(unknown) / double(ms.size());
     state.counters["positions"] = static_cast<double>(ms.size());

@@ -66,10 +66,13 @@ public:
         if (mOutcome == Outcome::Unknown && mStack.empty()) mOutcome = Outcome::Lost;
     }
 
-    // Expands at most `work` more positions.
+    // Expands at most `work` more positions, and tries at most kTriesPerNode times as many
+    // moves: where nearly every move reaches a position seen before, trying them is the
+    // work, and a slice must end all the same.
     void step(std::uint64_t work) {
         const std::uint64_t stop = mNodes + std::min(work, mCap - mNodes);
-        while (mOutcome == Outcome::Unknown && mNodes < stop) {
+        std::uint64_t tries = work * kTriesPerNode;
+        while (mOutcome == Outcome::Unknown && mNodes < stop && tries-- > 0) {
             if (mStack.empty()) {
                 mOutcome = Outcome::Lost;
                 break;
@@ -106,6 +109,8 @@ public:
         return mSeen.bytes() + mStack.capacity() * sizeof(Frame) +
                (mMoves.capacity() + mPath.capacity()) * sizeof(Move);
     }
+
+    static constexpr std::uint64_t kTriesPerNode = 16;
 
 private:
     struct Frame {

@@ -218,8 +218,9 @@ Verdict Solver::advance(std::chrono::microseconds slice) {
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();
     const auto until = began + slice;
-    // Positions per check: few enough that a slice overruns by a fraction of a millisecond.
-    constexpr std::uint64_t kChunk = 64;
+    // Positions per clock check: a 4-suit Spider position can take tens of microseconds,
+    // and reading the clock costs far less than one.
+    constexpr std::uint64_t kChunk = 8;
     while (mVerdict == Verdict::Searching) {
         const auto before = Clock::now();
         mRun->step(std::min<std::uint64_t>(kChunk,
