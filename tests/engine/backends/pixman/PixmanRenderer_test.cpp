@@ -11,6 +11,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/Texture.h"
+#include "tests/support/TwoColumnSurround.h"
 
 using namespace engine;
 
@@ -53,18 +54,6 @@ DrawQuad quad(const std::shared_ptr<Texture>& texture, float x, float y, float w
 
 std::vector<uint32_t> pixelsOf(const PixmanRenderer& r) {
     return std::vector<uint32_t>(r.pixels(), r.pixels() + size_t(r.width()) * size_t(r.height()));
-}
-
-// A 2 x 4 surround: the left column reds growing downwards, the right column blues.
-engine::Renderer::Surround twoColumns() {
-    engine::Renderer::Surround s;
-    s.width = 2;
-    s.height = 4;
-    for (uint32_t row = 0; row < 4; ++row) {
-        s.argb.push_back(0xff000000u | (0x10u * (row + 1)) << 16);
-        s.argb.push_back(0xff000000u | (0x10u * (row + 1)));
-    }
-    return s;
 }
 
 struct Renderer : ::testing::Test {
@@ -154,7 +143,7 @@ TEST_F(Renderer, AroundTheViewportTheSurroundsEdgeCarriesOn) {
     // The frame in the middle third; the surround laid over it, its edge carried outwards.
     renderer.setViewport({50, 0, 100, 200});
     renderer.setClearColor({9, 8, 7, 255});
-    renderer.setSurround(twoColumns());
+    renderer.setSurround(testsupport::twoColumnSurround());
     draw({});
     const uint32_t* px = renderer.pixels();
     auto at = [&](int x, int y) { return px[y * kFrame + x] & 0xffffffu; };

@@ -15,6 +15,7 @@
 #include "engine/Texture.h"
 #include "engine/View.h"
 #include "engine/backends/sdl/SdlScreenshot.h"
+#include "tests/support/TwoColumnSurround.h"
 
 using namespace engine;
 
@@ -174,23 +175,11 @@ TEST_F(SceneRender, TintDarkensAndOpacityCascades) {
     EXPECT_LT(tinted.r, plain.r);
 }
 
-// A 2 x 4 surround: the left column reds growing downwards, the right column blues.
-engine::Renderer::Surround twoColumns() {
-    engine::Renderer::Surround s;
-    s.width = 2;
-    s.height = 4;
-    for (uint32_t row = 0; row < 4; ++row) {
-        s.argb.push_back(0xff000000u | (0x10u * (row + 1)) << 16);
-        s.argb.push_back(0xff000000u | (0x10u * (row + 1)));
-    }
-    return s;
-}
-
 TEST(SdlRenderer, AroundTheFrameTheSurroundsEdgeCarriesOn) {
     Canvas canvas(200, 200);
     canvas.renderer->setFrameRect(Rect(50, 0, 100, 200));
     canvas.renderer->setClearColor({9, 8, 7, 255});
-    canvas.renderer->setSurround(twoColumns());
+    canvas.renderer->setSurround(testsupport::twoColumnSurround());
     canvas.renderer->render(DrawList(), Size(100, 200));
     for (int y = 0; y < 200; y += 7) {
         SCOPED_TRACE(y);
