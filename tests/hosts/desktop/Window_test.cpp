@@ -356,8 +356,13 @@ TEST_F(Window, OnAWaylandCompositorWithoutAGpuTheGameDrawsAndNothingComplains) {
         << slurp(mDir / "weston.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
+    // SDL's Wayland backend loads libwayland-client and libdecor at run time and unloads them
+    // at exit, so a sanitizer build's leak check finds their allocations in a module it can
+    // no longer name, and no suppression can match them: leak checking is off for this one
+    // run (every other test still checks our own code for leaks).
     const std::string command =
-        "exec env -u DISPLAY -u SDL_RENDER_DRIVER XDG_RUNTIME_DIR=" + quote(runtime.string()) +
+        "exec env -u DISPLAY -u SDL_RENDER_DRIVER ASAN_OPTIONS=detect_leaks=0 XDG_RUNTIME_DIR=" +
+        quote(runtime.string()) +
         " WAYLAND_DISPLAY=lumorra-test SDL_VIDEODRIVER=wayland LUMORRA_REPORT_STARTUP=1"
         " XDG_STATE_HOME=" +
         quote((mDir / "state").string()) + " " + quote(LUMORRA_EXE) + " --mute --store " +
