@@ -12,7 +12,7 @@ shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(saved_klondike saved_spider saved_freecell undo_text script property_list
-           skeleton_json skeleton_atlas settings_store)
+           skeleton_json skeleton_atlas settings_store statistics)
 fi
 
 export LUMORRA_ASSETS="${LUMORRA_ASSETS:-$PWD/$build/assets}"
