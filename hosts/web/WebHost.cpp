@@ -32,14 +32,10 @@ constexpr double kMaxFrameStep = 0.25;
 // frame steps them by the real time elapsed.
 constexpr double kAmbientFramesPerSecond = 15;
 
-// Seconds after the start before the small canvases for what moves are made.
-constexpr double kLayersAfter = 1.0;
-
 struct Session {
     engine::Application* app = nullptr;
     engine::LayeredRenderer* renderer = nullptr;  // owned by the director
     double lastTick = 0;
-    double startTime = 0;
     double cssWidth = 0;
     double cssHeight = 0;
     int timeoutId = 0;
@@ -159,12 +155,6 @@ void frame() {
         session.status.layerDraws = long(session.renderer->layerDraws());
         session.status.layersShown = long(session.renderer->layersShown());
         if (session.status.framesDrawn == 1) page::markFirstFrame();
-        // The small canvases' contexts are made one a frame once the game has started, off
-        // the way to its first frame.
-        if (!session.renderer->layersStarted() && now - session.startTime > kLayersAfter &&
-            session.renderer->prepareLayers()) {
-            director.invalidateFrame();  // the next frame draws the table alone, and the layers
-        }
     }
     // Decorations alone (twinkling stars, mascots) are drawn at the ambient rate: the loop
     // sleeps between animation frames; a finger or any other motion keeps the full rate.
@@ -367,7 +357,7 @@ bool WebHost::start(engine::Application& app) {
 
     if (const std::string fps = page::queryParameter("ambientfps"); !fps.empty())
         session.ambientPeriod = 1.0 / std::max(1.0, std::atof(fps.c_str()));
-    session.lastTick = session.startTime = nowSeconds();
+    session.lastTick = nowSeconds();
     emscripten_set_main_loop(frame, 0, 0);  // the browser's animation frames
     return true;
 }

@@ -151,24 +151,6 @@ void LayeredRenderer::setFramePixels(int width, int height, double cssPerPixel) 
     for (Layer& layer : mLayers) layer.width = 0;  // placed and drawn again by the next frame
 }
 
-bool LayeredRenderer::prepareLayers() {
-    if (!mLayersOn || mStarted) return mStarted;
-    if (mLayers.size() < kMaxLayers) mLayers.resize(kMaxLayers);
-    for (size_t i = 0; i < mLayers.size(); ++i) {
-        if (mLayers[i].context > 0) continue;
-        lumorra_layer_make(int(i));
-        if (!makeContext(mLayers[i], int(i))) {
-            mLayersOn = false;  // no more contexts to be had: all in the big canvas
-            return false;
-        }
-        return false;  // one a call
-    }
-    // From now on the big canvas holds the table alone: drawn whole once.
-    mStarted = true;
-    mTableDamage.invalidate();
-    return true;
-}
-
 void LayeredRenderer::render(const DrawList& list, Size designSize) {
     draw(list, designSize, true, {});
 }
@@ -181,7 +163,11 @@ void LayeredRenderer::renderDamaged(const DrawList& list, Size designSize,
 void LayeredRenderer::draw(const DrawList& list, Size designSize, bool full,
                            const std::vector<Rect>& damage) {
     std::vector<Rect> boxes;
-    if (mStarted) {
+    if (mFullNext) {
+        full = true;
+        mFullNext = false;
+    }
+    if (mLayersOn) {
         // Small canvases pay while little of the frame is drawn again in them; a screen in
         // constant motion (the menu's mascots and bursts) is cheaper as damaged rectangles
         // of the one canvas. The share of the frame drawn again for what floats, averaged
@@ -207,7 +193,7 @@ void LayeredRenderer::draw(const DrawList& list, Size designSize, bool full,
             if (!layered) hideLayers(0);
         }
     }
-    if (!mStarted || !mLayered) {
+    if (!mLayersOn || !mLayered) {
         if (full) {
             mTable->render(list, designSize);
         } else {
@@ -327,6 +313,18 @@ void LayeredRenderer::updateLayers(const DrawList& list, const std::vector<Rect>
         }
         taken[pick] = true;
         Layer& layer = mLayers[pick];
+        // A small canvas and its context are made when first needed: a screen that never
+        // floats much (the menu runs as one canvas) makes none.
+        if (layer.context <= 0) {
+            lumorra_layer_make(int(pick));
+            if (!makeContext(layer, int(pick))) {
+                // No more contexts to be had: everything in the big canvas from now on.
+                mLayersOn = false;
+                mFullNext = true;
+                hideLayers(0);
+                return;
+            }
+        }
         const Rect region(float(rect.x0) / sx, float(rect.y0) / sy, float(rect.x1 - rect.x0) / sx,
                           float(rect.y1 - rect.y0) / sy);
         const uint64_t signature = signatureOf(list, region);

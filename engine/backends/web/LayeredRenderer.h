@@ -24,10 +24,10 @@ namespace engine {
 // correct behind it.
 class LayeredRenderer : public Renderer {
 public:
-    // `layers` false draws everything in the big canvas (for comparing the two). The
-    // layers start only once prepared (prepareLayers()): until then the big canvas shows
-    // everything, so their WebGL contexts are not made on the way to the first frame.
-    // Made with the big canvas's context current.
+    // `layers` false draws everything in the big canvas (for comparing the two). A screen
+    // starts in the big canvas alone; small canvases (and their WebGL contexts, which cost
+    // tens of milliseconds each to make on a software rasteriser) come only once little of
+    // the frame keeps floating. Made with the big canvas's context current.
     LayeredRenderer(std::unique_ptr<WebGLRenderer> table, bool layers);
     ~LayeredRenderer() override;
     LayeredRenderer(const LayeredRenderer&) = delete;
@@ -36,12 +36,6 @@ public:
     void render(const DrawList& list, Size designSize) override;
     void renderDamaged(const DrawList& list, Size designSize,
                        const std::vector<Rect>& damage) override;
-
-    // Makes one more small canvas and its WebGL context (each costs a few tens of
-    // milliseconds on a software rasteriser, so a host calls this once a frame, after the
-    // first ones); when all are made the layers start. True once they have.
-    bool prepareLayers();
-    bool layersStarted() const { return mStarted; }
 
     WebGLRenderer& table() { return *mTable; }
     void setFramePixels(int width, int height, double cssPerPixel);
@@ -58,7 +52,7 @@ public:
     static constexpr float kLeaveShare = 0.10f;
     static constexpr float kEnterShare = 0.05f;
     // Whether what floats is in small canvases now (false: all in the big one).
-    bool layered() const { return mStarted && mLayered; }
+    bool layered() const { return mLayersOn && mLayered; }
 
 private:
     struct Layer {
@@ -81,10 +75,10 @@ private:
     std::unique_ptr<WebGLRenderer> mTable;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE mContext = 0;
     bool mLayersOn = true;
-    bool mStarted = false;
-    bool mLayered = true;       // what floats is in small canvases now
+    bool mFullNext = false;     // the next frame is drawn whole
+    bool mLayered = false;      // what floats is in small canvases now
     float mRedrawnShare = 0;    // of the frame drawn again in small canvases, last frame
-    float mRedrawnAverage = 0;  // its running average
+    float mRedrawnAverage = 1;  // its running average (a new screen proves itself first)
     int mWidth = 0;
     int mHeight = 0;
     double mCssPerPixel = 1;
