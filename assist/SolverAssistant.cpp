@@ -257,7 +257,7 @@ void SolverAssistant::advanceSearch() {
     if (mPhase == Phase::Idle) return;
     solver::Verdict v;
     if (engine::Director::getInstance().isClockSimulated()) {
-        for (std::uint64_t done = 0; done < kNodesPerFrame; done += 256) v = mSearch.step(256);
+        v = mSearch.step(kNodesPerFrame);
     } else {
         // Small steps with the clock read between them: a position of 104 cards can take
         // tens of microseconds, so a coarser check would overrun the frame's share.

@@ -32,7 +32,7 @@ public:
     static constexpr std::uint64_t kNodesPerTable = 150'000;
     static constexpr std::uint64_t kNodesPerEarlierTable = 40'000;
     static constexpr std::chrono::microseconds kSlice{2000};
-    static constexpr std::uint64_t kNodesPerFrame = 512;
+    static constexpr std::uint64_t kNodesPerFrame = 128;
     static constexpr std::uint64_t kNodesPerStep = 8;  // between two looks at the clock
     // How many earlier tables the way back from a lost one may look at.
     static constexpr int kLookBack = 30;
